@@ -1,0 +1,300 @@
+#include "store/cookbook.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <unordered_set>
+
+#include "store/seqfile.hpp"
+#include "store/text.hpp"
+
+namespace sap {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string>& default_categories() {
+    static const std::vector<std::string> list = {"BREAKFAST", "DESSERT", "MAIN DISH", "APPETIZER",
+                                                  "SALAD",     "SOUP",    "LUNCH",     "LOWCAL"};
+    return list;
+}
+
+std::string as_cookbook_dir(std::string dir) {
+    if (dir.empty()) dir = ".";
+    if (dir.back() != '/') dir += '/';
+    return dir;
+}
+
+Cookbook::Cookbook(std::string dir) : dir_(as_cookbook_dir(std::move(dir))) {}
+
+Cookbook::~Cookbook() = default;
+
+RecordFile& Cookbook::file(FileId id) {
+    static constexpr const char* names[] = {kIndexFile, kPointersFile, kIngredientsFile, kDirectionsFile};
+    static constexpr std::size_t lengths[] = {IndexRecord::kLength, PointerRecord::kLength, kIngredientLineLength,
+                                              kDirectionChunkLength};
+    auto i = static_cast<std::size_t>(id);
+    if (!files_[i]) files_[i] = std::make_unique<RecordFile>(path(names[i]), lengths[i]);
+    return *files_[i];
+}
+
+void Cookbook::close_files() {
+    for (auto& f : files_) f.reset();
+}
+
+void Cookbook::end_operation() {
+    for (auto& f : files_)
+        if (f) f->flush();
+    if (holds_ == 0) close_files();
+}
+
+namespace {
+
+// A partial record at the end of a file would be overwritten by the next
+// record appended; keep the file as it was found so that nothing is lost.
+void keep_partial_record(const std::string& dir, const char* name, std::size_t length, Problems* problems) {
+    std::error_code ec;
+    std::string p = dir + name;
+    auto size = fs::file_size(p, ec);
+    if (ec || size % length == 0) return;
+    std::string copy = p + ".damaged";
+    auto copy_size = fs::file_size(copy, ec);
+    bool kept = !ec && copy_size == size;
+    if (!kept) {
+        fs::copy_file(p, copy, fs::copy_options::overwrite_existing, ec);
+        kept = !ec;
+    }
+    if (problems) {
+        std::string msg = std::string(name) + " ends with " + std::to_string(size % length) +
+                          " bytes that do not make a whole record";
+        msg += kept ? "; the file as found is kept as " + std::string(name) + ".damaged" : "";
+        problems->push_back(msg);
+    }
+}
+
+} // namespace
+
+void Cookbook::load_index(const Progress& progress, Problems* problems) {
+    index_.clear();
+    total_recipes = marked_count = deleted_count = 0;
+    if (!fs::is_directory(dir_)) throw StoreError("The cookbook directory " + dir_ + " does not exist");
+    keep_partial_record(dir_, kIndexFile, IndexRecord::kLength, problems);
+    keep_partial_record(dir_, kPointersFile, PointerRecord::kLength, problems);
+    keep_partial_record(dir_, kIngredientsFile, kIngredientLineLength, problems);
+    keep_partial_record(dir_, kDirectionsFile, kDirectionChunkLength, problems);
+
+    RecordFile& f = file(FileId::Index);
+    std::int64_t n = f.count();
+    if (n > kMaxIndexRecords) {
+        if (problems)
+            problems->push_back("index.kbx holds " + std::to_string(n) + " records; only the first " +
+                                std::to_string(kMaxIndexRecords) + " can be used, the others are left untouched");
+        n = kMaxIndexRecords;
+    }
+    index_.reserve(static_cast<std::size_t>(n));
+    constexpr std::int64_t kBlock = 4096;
+    std::vector<std::uint8_t> buf;
+    for (std::int64_t first = 1; first <= n; first += kBlock) {
+        std::int64_t k = std::min(kBlock, n - first + 1);
+        buf.resize(static_cast<std::size_t>(k) * IndexRecord::kLength);
+        f.read(first, buf.data(), k);
+        for (std::int64_t j = 0; j < k; ++j) {
+            IndexRecord rec = IndexRecord::decode(buf.data() + j * static_cast<std::int64_t>(IndexRecord::kLength));
+            auto r = static_cast<std::int16_t>(first + j);
+            if (rec.record_number != r) {
+                if (problems)
+                    problems->push_back("index.kbx record " + std::to_string(r) + " carries the number " +
+                                        std::to_string(rec.record_number) + "; it is renumbered " +
+                                        std::to_string(r));
+                rec.record_number = r;
+            }
+            if (rec.deleted == 1) {
+                ++deleted_count;
+            } else {
+                ++total_recipes;
+                if (rec.marked == 1) ++marked_count;
+            }
+            index_.push_back(std::move(rec));
+        }
+        if (progress) progress(first + k - 1, n);
+    }
+    end_operation();
+}
+
+void Cookbook::save_index() {
+    std::vector<std::uint8_t> buf(index_.size() * IndexRecord::kLength);
+    for (std::size_t i = 0; i < index_.size(); ++i) index_[i].encode(buf.data() + i * IndexRecord::kLength);
+    if (!index_.empty()) file(FileId::Index).write(1, buf.data(), static_cast<std::int64_t>(index_.size()));
+    end_operation();
+}
+
+void Cookbook::append_record(const IndexRecord& rec) { index_.push_back(rec); }
+
+std::vector<int> Cookbook::sorted_live_records() const {
+    constexpr std::size_t W = 40;
+    const std::size_t n = index_.size();
+    std::vector<char> keys(n * W);
+    std::vector<int> out;
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const IndexRecord& rec = index_[i];
+        if (rec.deleted == 1) continue;
+        char* k = keys.data() + i * W;
+        std::size_t len = std::min(rec.name.size(), W);
+        for (std::size_t j = 0; j < len; ++j) k[j] = fold_case_cp1252(rec.name[j]);
+        std::memset(k + len, ' ', W - len);
+        out.push_back(static_cast<int>(i + 1));
+    }
+    std::sort(out.begin(), out.end(), [&](int a, int b) {
+        int c = std::memcmp(keys.data() + static_cast<std::size_t>(a - 1) * W,
+                            keys.data() + static_cast<std::size_t>(b - 1) * W, W);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return out;
+}
+
+std::string Cookbook::list_row(int r) const {
+    const IndexRecord& rec = record(r);
+    return pad_to(rec.name, 40) + (rec.marked == 1 ? " *" : "  ");
+}
+
+void Cookbook::load_categories() {
+    std::string p = path(kCategoryFile);
+    if (!fs::is_regular_file(p)) throw StoreError("Cannot find " + p);
+    SeqReader in(read_whole_file(p));
+    categories.clear();
+    while (auto v = in.read_text()) {
+        std::string value = replace_char(trim_spaces(*v), ' ', '-');
+        if (!value.empty()) categories.push_back(std::move(value));
+    }
+}
+
+void Cookbook::save_categories(const std::vector<std::string>& list) {
+    SeqWriter out;
+    for (const auto& c : list) out.text(c);
+    replace_file(path(kCategoryFile), out.str());
+    categories = list;
+}
+
+void Cookbook::collect_active_categories() {
+    auto collect = [this](std::string IndexRecord::*field, std::vector<std::string>& list) {
+        // A counter that stops at the last slot: once 499 values are stored,
+        // each new value overwrites slot 500, which is never counted.
+        std::vector<std::string> slots(kActiveCategorySlots + 1);
+        std::unordered_set<std::string> seen;
+        int next = 1;
+        for (const IndexRecord& rec : index_) {
+            if (rec.deleted != 0) continue;
+            std::string v = replace_char(trim_trailing_spaces(rec.*field), ' ', '-');
+            if (v.empty() || seen.count(v)) continue;
+            if (next == kActiveCategorySlots) seen.erase(slots[static_cast<std::size_t>(next)]);
+            seen.insert(v);
+            slots[static_cast<std::size_t>(next)] = std::move(v);
+            if (next < kActiveCategorySlots) ++next;
+        }
+        list.assign(slots.begin() + 1, slots.begin() + next);
+    };
+    collect(&IndexRecord::category, active_categories);
+    collect(&IndexRecord::subcategory, active_subcategories);
+}
+
+void Cookbook::ensure_slot_files() {
+    auto fill = [this](const char* name, std::size_t len, const std::uint8_t* one) {
+        RecordFile f(path(name), len);
+        if (f.byte_length() != 0) return;
+        std::vector<std::uint8_t> buf(len * kSlotCount);
+        for (int i = 0; i < kSlotCount; ++i) std::memcpy(buf.data() + static_cast<std::size_t>(i) * len, one, len);
+        f.write(1, buf.data(), kSlotCount);
+        f.flush();
+    };
+    std::uint8_t pic[PictureRecord::kLength];
+    PictureRecord::defaults().encode(pic);
+    fill(kPictureFile, PictureRecord::kLength, pic);
+    std::uint8_t media[MediaRecord::kLength];
+    MediaRecord{}.encode(media);
+    fill(kMediaFile, MediaRecord::kLength, media);
+}
+
+namespace {
+template <typename Rec> Rec read_slot(const std::string& p, int r) {
+    RecordFile f(p, Rec::kLength, RecordFile::Mode::ReadOnly);
+    std::uint8_t buf[Rec::kLength];
+    return f.read(r, buf) ? Rec::decode(buf) : Rec{};
+}
+
+template <typename Rec> void write_slot(const std::string& p, int r, const Rec& rec) {
+    RecordFile f(p, Rec::kLength);
+    std::uint8_t buf[Rec::kLength];
+    rec.encode(buf);
+    f.write(r, buf);
+    f.flush();
+}
+} // namespace
+
+PictureRecord Cookbook::read_picture(int r) const { return read_slot<PictureRecord>(path(kPictureFile), r); }
+MediaRecord Cookbook::read_media(int r) const { return read_slot<MediaRecord>(path(kMediaFile), r); }
+void Cookbook::write_picture(int r, const PictureRecord& rec) { write_slot(path(kPictureFile), r, rec); }
+void Cookbook::write_media(int r, const MediaRecord& rec) { write_slot(path(kMediaFile), r, rec); }
+
+void create_new_cookbook(const std::string& dir_in) {
+    std::string dir = as_cookbook_dir(dir_in);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir)) throw StoreError("Cannot create the directory " + dir);
+    if (!fs::exists(dir + kCategoryFile)) {
+        SeqWriter out;
+        for (const auto& c : default_categories()) out.text(c);
+        replace_file(dir + kCategoryFile, out.str());
+    }
+    RecordFile index(dir + kIndexFile, IndexRecord::kLength);
+}
+
+void upgrade_picture_file(const std::string& dir_in, std::int64_t length) {
+    std::string dir = as_cookbook_dir(dir_in);
+    bool layout_b;
+    int count;
+    if (length == 180000 || length == 179982) {
+        layout_b = true;
+        count = 6000;
+    } else if (length == 15000) {
+        layout_b = true;
+        count = 500;
+    } else if (length == 45000) {
+        // 1500 records of the 30-byte layout: read as the 12-byte layout it
+        // would turn into garbage names.
+        layout_b = true;
+        count = 1500;
+    } else if (length == 6000) {
+        layout_b = false;
+        count = 500;
+    } else {
+        layout_b = false;
+        count = 1500;
+    }
+    const std::size_t old_len = layout_b ? 30 : 12;
+    RecordFile old(dir + kPictureFile, old_len, RecordFile::Mode::ReadOnly);
+    std::string out(static_cast<std::size_t>(count) * PictureRecord::kLength, '\0');
+    std::uint8_t buf[30];
+    for (int i = 1; i <= count; ++i) {
+        PictureRecord rec = PictureRecord::defaults();
+        if (old.read(i, buf)) {
+            rec.picture_file = get_text(buf, 12);
+            if (layout_b) {
+                rec.window_top = get_f32(buf + 12);
+                rec.window_left = get_f32(buf + 16);
+                rec.window_height = get_f32(buf + 20);
+                rec.window_width = get_f32(buf + 24);
+                rec.picture_flags = get_i16(buf + 28);
+            }
+        }
+        rec.encode(reinterpret_cast<std::uint8_t*>(out.data()) + static_cast<std::size_t>(i - 1) * PictureRecord::kLength);
+    }
+    std::string fresh = dir + "pictfile.new";
+    replace_file(fresh, out);
+    std::error_code ec;
+    fs::rename(dir + kPictureFile, dir + "pictfile.old", ec);
+    if (ec) throw StoreError("Cannot rename " + dir + kPictureFile + ": " + ec.message());
+    fs::rename(fresh, dir + kPictureFile, ec);
+    if (ec) throw StoreError("Cannot rename " + fresh + ": " + ec.message());
+}
+
+} // namespace sap

@@ -1,0 +1,135 @@
+#pragma once
+// One open cookbook: its directory, the in-memory RecipeIndex with its
+// counters, the category lists, and access to its record files.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/record_file.hpp"
+#include "store/records.hpp"
+
+namespace sap {
+
+// Called with (done, total) during long loops; returning false asks the loop
+// to stop after the item in hand.
+using Progress = std::function<bool(std::int64_t done, std::int64_t total)>;
+
+// Things found wrong with the files, described for the user. Reading goes on
+// past them; nothing is thrown away because of them.
+using Problems = std::vector<std::string>;
+
+inline constexpr const char* kIndexFile = "index.kbx";
+inline constexpr const char* kPointersFile = "pointers.kbx";
+inline constexpr const char* kIngredientsFile = "ingred.kbx";
+inline constexpr const char* kDirectionsFile = "direct.kbx";
+inline constexpr const char* kPictureFile = "pictfile.kbx";
+inline constexpr const char* kMediaFile = "media.kbx";
+inline constexpr const char* kCategoryFile = "cat.kbx";
+inline constexpr int kCategoryCapacity = 500;
+inline constexpr int kActiveCategorySlots = 500;
+
+// The eight categories of a new cookbook, as written to its cat.kbx.
+const std::vector<std::string>& default_categories();
+
+// Adds a trailing '/' when it is missing.
+std::string as_cookbook_dir(std::string dir);
+
+class Cookbook {
+public:
+    explicit Cookbook(std::string dir);
+    ~Cookbook();
+    Cookbook(const Cookbook&) = delete;
+    Cookbook& operator=(const Cookbook&) = delete;
+
+    const std::string& dir() const { return dir_; }
+    std::string path(const std::string& file) const { return dir_ + file; }
+
+    // --- RecipeIndex -------------------------------------------------------
+    // Reads index.kbx into the RecipeIndex and sets the counters. Records whose
+    // own number disagrees with their position are renumbered in memory, and a
+    // partial record at the end of a record file is kept aside in a copy of the
+    // file (name + ".damaged") before anything can overwrite it.
+    void load_index(const Progress& progress = {}, Problems* problems = nullptr);
+    // Writes every record of the RecipeIndex at its own record number.
+    void save_index();
+
+    int record_count() const { return static_cast<int>(index_.size()); }
+    bool has_record(int r) const { return r >= 1 && r <= record_count(); }
+    IndexRecord& record(int r) { return index_.at(static_cast<std::size_t>(r - 1)); }
+    const IndexRecord& record(int r) const { return index_.at(static_cast<std::size_t>(r - 1)); }
+    // Appends a record at the end of the RecipeIndex (used by write_recipe).
+    void append_record(const IndexRecord& rec);
+
+    int total_recipes = 0;
+    int marked_count = 0;
+    int deleted_count = 0;
+
+    // Live records in the order of the main list: names compared ignoring
+    // case, then by record number.
+    std::vector<int> sorted_live_records() const;
+    // The main list's row: the 40-character name, then " *" or two spaces.
+    std::string list_row(int r) const;
+
+    // --- categories --------------------------------------------------------
+    std::vector<std::string> categories;
+    std::vector<std::string> active_categories;
+    std::vector<std::string> active_subcategories;
+
+    // Throws StoreError when cat.kbx is missing (no cookbook here).
+    void load_categories();
+    void save_categories(const std::vector<std::string>& list);
+    void collect_active_categories();
+
+    // --- slot files --------------------------------------------------------
+    void ensure_slot_files();
+    PictureRecord read_picture(int r) const;
+    MediaRecord read_media(int r) const;
+    void write_picture(int r, const PictureRecord& rec);
+    void write_media(int r, const MediaRecord& rec);
+
+    // --- record files ------------------------------------------------------
+    // While a hold is alive the four recipe files stay open between calls
+    // (a bulk import, reading every recipe); otherwise each operation opens
+    // and closes them. Every operation flushes what it wrote before returning.
+    class Hold {
+    public:
+        explicit Hold(Cookbook& book) : book_(&book) { ++book_->holds_; }
+        ~Hold() {
+            if (--book_->holds_ == 0) book_->close_files();
+        }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        Cookbook* book_;
+    };
+
+    enum class FileId { Index, Pointers, Ingredients, Directions };
+    RecordFile& file(FileId id);
+    // Ends one operation: flushes, and closes the files unless a Hold is alive.
+    void end_operation();
+
+private:
+    void close_files();
+
+    std::string dir_;
+    std::vector<IndexRecord> index_;
+    std::unique_ptr<RecordFile> files_[4];
+    int holds_ = 0;
+};
+
+// Writes the files of a new cookbook into dir (which is created when absent):
+// cat.kbx with the eight default categories and an empty index.kbx. An
+// existing index.kbx is never emptied; an existing cat.kbx is left alone.
+void create_new_cookbook(const std::string& dir);
+
+// Converts an older pictfile.kbx of the given length to the current layout,
+// keeping the old file as pictfile.old.
+void upgrade_picture_file(const std::string& dir, std::int64_t length);
+
+// Checks every invariant of the files of the cookbook in dir without changing
+// anything. Returns the problems found; `summary` receives a one-line count.
+Problems check_cookbook(const std::string& dir, std::string* summary = nullptr);
+
+} // namespace sap

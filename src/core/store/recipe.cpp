@@ -1,0 +1,288 @@
+#include "store/recipe.hpp"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "store/text.hpp"
+
+namespace sap {
+
+namespace {
+
+const std::string kBlankLine(kIngredientLineLength, ' ');
+const std::string kBlankChunk(kDirectionChunkLength, ' ');
+
+template <typename T> void clear_lines(T& r) {
+    r.ingredients.fill(kBlankLine);
+    r.ingredient_count = 0;
+    r.directions.clear();
+    r.pointers = PointerRecord{};
+}
+
+int clamp_count(std::int32_t n, int limit, const char* what, int record, Problems* problems) {
+    if (n >= 0 && n <= limit) return n;
+    if (problems)
+        problems->push_back("pointers.kbx record " + std::to_string(record) + " gives " + std::to_string(n) + " " +
+                            what + "; " + (n < 0 ? "none are" : std::to_string(limit) + " are") + " read");
+    return n < 0 ? 0 : limit;
+}
+
+// Reads the records a recipe names, blanking the ones that are not in the file
+// and dropping, from the working pointers, every entry that a later write
+// must not reuse (outside the file, or a second claim on the same record).
+template <std::size_t N>
+std::vector<std::string> read_owned(RecordFile& f, std::array<std::int32_t, N>& refs, int count, const std::string& blank,
+                                    const char* what, int record, Problems* problems) {
+    std::vector<std::int32_t> numbers(refs.begin(), refs.begin() + count);
+    std::vector<std::size_t> missing;
+    std::vector<std::string> out = read_records(f, numbers, blank, &missing);
+    for (std::size_t k : missing) {
+        if (problems)
+            problems->push_back("recipe " + std::to_string(record) + ": " + what + " " + std::to_string(k + 1) +
+                                " names record " + std::to_string(refs[k]) + ", which " + f.path() +
+                                " does not hold; it reads as blank");
+        refs[k] = 0;
+    }
+    std::unordered_set<std::int32_t> seen;
+    for (int k = 0; k < count; ++k) {
+        auto i = static_cast<std::size_t>(k);
+        if (refs[i] == 0) continue;
+        if (!seen.insert(refs[i]).second) {
+            if (problems)
+                problems->push_back("recipe " + std::to_string(record) + ": " + what + " " + std::to_string(k + 1) +
+                                    " shares record " + std::to_string(refs[i]) + " with an earlier one");
+            refs[i] = 0;
+        }
+    }
+    return out;
+}
+
+// Where each item goes: its own record when it still has a sound one, else
+// the next free record at the end of the file.
+template <std::size_t N>
+std::vector<std::int64_t> allocate(std::array<std::int32_t, N>& refs, int keep, int count, std::int64_t file_count) {
+    std::vector<std::int64_t> where(static_cast<std::size_t>(count));
+    std::unordered_set<std::int64_t> used;
+    std::int64_t next = file_count + 1;
+    for (int i = 0; i < count; ++i) {
+        auto k = static_cast<std::size_t>(i);
+        std::int64_t r = i < keep ? refs[k] : 0;
+        if (r < 1 || r > file_count || !used.insert(r).second) r = next++;
+        where[k] = r;
+        refs[k] = static_cast<std::int32_t>(r);
+    }
+    return where;
+}
+
+// Writes records (all of the file's record length) joining consecutive runs.
+void write_runs(RecordFile& f, const std::vector<std::int64_t>& where, const std::vector<std::string>& items) {
+    std::string buf;
+    std::size_t i = 0;
+    while (i < where.size()) {
+        std::size_t j = i + 1;
+        while (j < where.size() && where[j] == where[j - 1] + 1) ++j;
+        buf.clear();
+        for (std::size_t k = i; k < j; ++k) buf += items[k];
+        f.write(where[i], reinterpret_cast<const std::uint8_t*>(buf.data()), static_cast<std::int64_t>(j - i));
+        i = j;
+    }
+}
+
+std::string stored_category(const std::string& shown) {
+    return pad_to(replace_char(trim_spaces(shown), ' ', '-'), 25);
+}
+
+// Ends a file operation even when it fails half-way.
+class Operation {
+public:
+    explicit Operation(Cookbook& book) : book_(book) {}
+    ~Operation() {
+        if (!done_) {
+            try {
+                book_.end_operation();
+            } catch (...) {
+                // The error that brought us here is the one to report.
+            }
+        }
+    }
+    void finish() {
+        done_ = true;
+        book_.end_operation();
+    }
+
+private:
+    Cookbook& book_;
+    bool done_ = false;
+};
+
+} // namespace
+
+void CurrentRecipe::clear() {
+    name.clear();
+    category.clear();
+    subcategory.clear();
+    serves.clear();
+    clear_lines(*this);
+}
+
+void SecondRecipe::clear() {
+    name.clear();
+    serves = 0;
+    clear_lines(*this);
+}
+
+std::int16_t stored_servings(std::string_view typed) {
+    double v = round_half_even(leading_number(typed));
+    return static_cast<std::int16_t>(std::min(v, 32767.0));
+}
+
+RecipeStore::Loaded RecipeStore::load(int record, Problems* problems) {
+    if (!book_.has_record(record)) throw StoreError("There is no recipe with record number " + std::to_string(record));
+    Operation op(book_);
+    Loaded out;
+    RecordFile& pf = book_.file(Cookbook::FileId::Pointers);
+    std::uint8_t buf[PointerRecord::kLength];
+    if (pf.read(record, buf)) {
+        out.pointers = PointerRecord::decode(buf);
+    } else if (problems) {
+        problems->push_back("pointers.kbx holds no record " + std::to_string(record) +
+                            "; the recipe has no ingredients or directions");
+    }
+    PointerRecord& p = out.pointers;
+    p.ingredient_count = clamp_count(p.ingredient_count, kMaxIngredientLines, "ingredient lines", record, problems);
+    p.direction_count = clamp_count(p.direction_count, kMaxDirectionChunks, "direction chunks", record, problems);
+
+    auto lines = read_owned(book_.file(Cookbook::FileId::Ingredients), p.ingredient_records, p.ingredient_count,
+                            kBlankLine, "ingredient line", record, problems);
+    out.line_count = p.ingredient_count;
+    out.lines.fill(kBlankLine);
+    std::copy(lines.begin(), lines.end(), out.lines.begin());
+
+    auto chunks = read_owned(book_.file(Cookbook::FileId::Directions), p.direction_records, p.direction_count,
+                             kBlankChunk, "direction chunk", record, problems);
+    out.directions.reserve(chunks.size() * kDirectionChunkLength);
+    for (const auto& c : chunks) out.directions += c;
+    op.finish();
+    return out;
+}
+
+void RecipeStore::read_recipe(int record, Problems* problems) {
+    Loaded l = load(record, problems);
+    const IndexRecord& rec = book_.record(record);
+    current.current_record = record;
+    current.name = rec.name;
+    current.category = replace_char(rec.category, '-', ' ');
+    current.subcategory = replace_char(rec.subcategory, '-', ' ');
+    current.serves = std::to_string(rec.serves);
+    current.ingredients.fill(kBlankLine);
+    for (int i = 0; i < l.line_count; ++i)
+        current.ingredients[static_cast<std::size_t>(i)] = prepare_line_for_display(l.lines[static_cast<std::size_t>(i)], display);
+    current.ingredient_count = l.line_count;
+    current.directions = std::move(l.directions);
+    current.pointers = l.pointers;
+}
+
+void RecipeStore::read_second_recipe(int record, Problems* problems) {
+    Loaded l = load(record, problems);
+    const IndexRecord& rec = book_.record(record);
+    second.second_record = record;
+    second.name = rec.name;
+    second.serves = rec.serves;
+    second.ingredients.fill(kBlankLine);
+    for (int i = 0; i < l.line_count; ++i) {
+        const std::string& line = l.lines[static_cast<std::size_t>(i)];
+        second.ingredients[static_cast<std::size_t>(i)] = display.short_form ? to_short_form(line) : to_long_form(line);
+    }
+    second.ingredient_count = l.line_count;
+    second.directions = std::move(l.directions);
+    second.pointers = l.pointers;
+}
+
+int RecipeStore::write_recipe() {
+    const bool adding = replace_mode == 0;
+    replace_mode = 0;
+    Operation op(book_);
+    RecordFile& ix = book_.file(Cookbook::FileId::Index);
+
+    int a;
+    IndexRecord rec;
+    if (adding) {
+        std::int64_t next = ix.count() + 1;
+        if (next != book_.record_count() + 1)
+            throw StoreError("index.kbx in " + book_.dir() + " no longer matches the recipes loaded from it; "
+                             "open the cookbook again before adding recipes");
+        if (next > kMaxIndexRecords)
+            throw StoreError("The cookbook is full: it holds " + std::to_string(kMaxIndexRecords) +
+                             " recipes, deleted ones included. Remove the deleted recipes to make room.");
+        a = static_cast<int>(next);
+    } else {
+        a = current.current_record;
+        if (!book_.has_record(a)) throw StoreError("There is no recipe with record number " + std::to_string(a));
+        rec = book_.record(a);
+    }
+    const bool was_marked = !adding && rec.marked == 1;
+    const bool was_deleted = !adding && rec.deleted == 1;
+    rec.name = pad_to(current.name, 40);
+    rec.record_number = static_cast<std::int16_t>(a);
+    rec.category = stored_category(current.category);
+    rec.subcategory = stored_category(current.subcategory);
+    rec.deleted = 0;
+    rec.serves = stored_servings(current.serves);
+    if (adding) rec.marked = 0;
+    if (mark_new == 1) rec.marked = 1;
+
+    PointerRecord p = adding ? PointerRecord{} : current.pointers;
+
+    RecordFile& ing = book_.file(Cookbook::FileId::Ingredients);
+    const int lines = std::clamp(current.ingredient_count, 0, kMaxIngredientLines);
+    const int old_lines = adding ? 0 : std::clamp(p.ingredient_count, 0, kMaxIngredientLines);
+    std::vector<std::string> line_bytes;
+    for (int i = 0; i < lines; ++i)
+        line_bytes.push_back(pad_to(to_long_form(current.ingredients[static_cast<std::size_t>(i)]), kIngredientLineLength));
+    write_runs(ing, allocate(p.ingredient_records, old_lines, lines, ing.count()), line_bytes);
+    p.ingredient_count = lines;
+
+    RecordFile& dir = book_.file(Cookbook::FileId::Directions);
+    const std::size_t stored = std::min<std::size_t>(current.directions.size(), kMaxDirectionChunks * kDirectionChunkLength);
+    const int chunks = std::min(static_cast<int>(current.directions.size() / kDirectionChunkLength) + 1, kMaxDirectionChunks);
+    const int old_chunks = adding ? 0 : std::clamp(p.direction_count, 0, kMaxDirectionChunks);
+    std::vector<std::string> chunk_bytes;
+    for (int j = 0; j < chunks; ++j) {
+        std::size_t from = static_cast<std::size_t>(j) * kDirectionChunkLength;
+        std::string_view text = from < stored ? std::string_view(current.directions).substr(from, std::min(kDirectionChunkLength, stored - from))
+                                              : std::string_view();
+        chunk_bytes.push_back(pad_to(text, kDirectionChunkLength));
+    }
+    write_runs(dir, allocate(p.direction_records, old_chunks, chunks, dir.count()), chunk_bytes);
+    p.direction_count = chunks;
+
+    // The index record goes last: until it is written the new records are
+    // merely unused, so a failure half-way never leaves a recipe that points
+    // at records that were not written.
+    std::uint8_t pbuf[PointerRecord::kLength];
+    p.encode(pbuf);
+    book_.file(Cookbook::FileId::Pointers).write(a, pbuf);
+    std::uint8_t ibuf[IndexRecord::kLength];
+    rec.encode(ibuf);
+    ix.write(a, ibuf);
+    op.finish();
+
+    if (adding) {
+        book_.append_record(rec);
+        ++book_.total_recipes;
+        if (rec.marked == 1) ++book_.marked_count;
+    } else {
+        book_.record(a) = rec;
+        if (was_deleted) {
+            --book_.deleted_count;
+            ++book_.total_recipes;
+        }
+        if (rec.marked == 1 && (!was_marked || was_deleted)) ++book_.marked_count;
+    }
+    current.pointers = p;
+    current.current_record = a;
+    if (bulk_mode == 0) book_.collect_active_categories();
+    return a;
+}
+
+} // namespace sap

@@ -1,0 +1,85 @@
+#pragma once
+// The working copies of a recipe and the one way in and out of the files for
+// a whole recipe: read_recipe, read_second_recipe and write_recipe.
+#include <array>
+#include <string>
+
+#include "amounts/amount.hpp"
+#include "store/cookbook.hpp"
+
+namespace sap {
+
+struct CurrentRecipe {
+    int current_record = 0;
+    std::string name;
+    std::string category;    // dashes shown as spaces after read_recipe
+    std::string subcategory; // likewise
+    std::string serves;      // as typed; stored as the number it starts with
+    std::array<std::string, kMaxIngredientLines> ingredients;
+    int ingredient_count = 0;
+    std::string directions;
+    PointerRecord pointers;
+
+    CurrentRecipe() { clear(); }
+    // A fresh working copy: 48 lines of 65 spaces, no directions.
+    void clear();
+};
+
+struct SecondRecipe {
+    int second_record = 0;
+    std::string name;
+    int serves = 0;
+    std::array<std::string, kMaxIngredientLines> ingredients;
+    int ingredient_count = 0;
+    std::string directions;
+    PointerRecord pointers;
+
+    SecondRecipe() { clear(); }
+    void clear();
+};
+
+// The number of servings stored for a typed text: the number it starts with
+// (spaces skipped, digits and one decimal point), halves to even, at most 32767.
+std::int16_t stored_servings(std::string_view typed);
+
+class RecipeStore {
+public:
+    explicit RecipeStore(Cookbook& book) : book_(book) {}
+
+    CurrentRecipe current;
+    SecondRecipe second;
+    // 0: the next write adds a recipe; 1: it replaces record current.current_record.
+    int replace_mode = 0;
+    // 1: the recipe written is marked.
+    int mark_new = 0;
+    // 1: many recipes are written in a row; the active category lists are then
+    // not rebuilt per recipe (the caller rebuilds them once at the end).
+    int bulk_mode = 0;
+    // How stored lines are shown in the working copies.
+    AmountOptions display;
+
+    // Fill the working copies from record `record`. Damage in the files (counts
+    // out of range, records that are not there) is reported in `problems` and
+    // read around; nothing is changed on disk.
+    void read_recipe(int record, Problems* problems = nullptr);
+    void read_second_recipe(int record, Problems* problems = nullptr);
+
+    // Stores the current recipe, adding or replacing as replace_mode says, and
+    // returns the record number written. Leaves replace_mode at 0.
+    int write_recipe();
+
+    Cookbook& book() { return book_; }
+
+private:
+    struct Loaded {
+        std::array<std::string, kMaxIngredientLines> lines;
+        int line_count = 0;
+        std::string directions;
+        PointerRecord pointers;
+    };
+    Loaded load(int record, Problems* problems);
+
+    Cookbook& book_;
+};
+
+} // namespace sap

@@ -1,0 +1,132 @@
+#include "store/records.hpp"
+
+#include <bit>
+#include <cstring>
+
+namespace sap {
+
+std::int16_t get_i16(const std::uint8_t* p) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+}
+
+std::int32_t get_i32(const std::uint8_t* p) {
+    std::uint32_t v = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                      (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    return static_cast<std::int32_t>(v);
+}
+
+float get_f32(const std::uint8_t* p) { return std::bit_cast<float>(static_cast<std::uint32_t>(get_i32(p))); }
+
+void put_i16(std::uint8_t* p, std::int16_t v) {
+    auto u = static_cast<std::uint16_t>(v);
+    p[0] = static_cast<std::uint8_t>(u & 0xFF);
+    p[1] = static_cast<std::uint8_t>(u >> 8);
+}
+
+void put_i32(std::uint8_t* p, std::int32_t v) {
+    auto u = static_cast<std::uint32_t>(v);
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>((u >> (8 * i)) & 0xFF);
+}
+
+void put_f32(std::uint8_t* p, float v) { put_i32(p, static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(v))); }
+
+std::string get_text(const std::uint8_t* p, std::size_t width) {
+    return std::string(reinterpret_cast<const char*>(p), width);
+}
+
+void put_text(std::uint8_t* p, std::size_t width, const std::string& s) {
+    std::size_t n = s.size() < width ? s.size() : width;
+    std::memcpy(p, s.data(), n);
+    std::memset(p + n, ' ', width - n);
+}
+
+void IndexRecord::encode(std::uint8_t* out) const {
+    put_text(out, 40, name);
+    put_i16(out + 40, record_number);
+    put_text(out + 42, 25, category);
+    put_text(out + 67, 25, subcategory);
+    put_i16(out + 92, marked);
+    put_i16(out + 94, serves);
+    put_i16(out + 96, deleted);
+}
+
+IndexRecord IndexRecord::decode(const std::uint8_t* in) {
+    IndexRecord r;
+    r.name = get_text(in, 40);
+    r.record_number = get_i16(in + 40);
+    r.category = get_text(in + 42, 25);
+    r.subcategory = get_text(in + 67, 25);
+    r.marked = get_i16(in + 92);
+    r.serves = get_i16(in + 94);
+    r.deleted = get_i16(in + 96);
+    return r;
+}
+
+void PointerRecord::encode(std::uint8_t* out) const {
+    put_i32(out, ingredient_count);
+    for (std::size_t i = 0; i < ingredient_records.size(); ++i) put_i32(out + 4 + 4 * i, ingredient_records[i]);
+    put_i32(out + 196, direction_count);
+    for (std::size_t i = 0; i < direction_records.size(); ++i) put_i32(out + 200 + 4 * i, direction_records[i]);
+}
+
+PointerRecord PointerRecord::decode(const std::uint8_t* in) {
+    PointerRecord r;
+    r.ingredient_count = get_i32(in);
+    for (std::size_t i = 0; i < r.ingredient_records.size(); ++i) r.ingredient_records[i] = get_i32(in + 4 + 4 * i);
+    r.direction_count = get_i32(in + 196);
+    for (std::size_t i = 0; i < r.direction_records.size(); ++i) r.direction_records[i] = get_i32(in + 200 + 4 * i);
+    return r;
+}
+
+PictureRecord PictureRecord::defaults() {
+    PictureRecord r;
+    r.window_height = 4000;
+    r.window_width = 4000;
+    r.thumb_size = 1212;
+    r.thumb_position = 6704;
+    r.directions_picture_size = 2525;
+    r.print_size = 4040;
+    return r;
+}
+
+void PictureRecord::encode(std::uint8_t* out) const {
+    put_text(out, 12, picture_file);
+    put_f32(out + 12, window_top);
+    put_f32(out + 16, window_left);
+    put_f32(out + 20, window_height);
+    put_f32(out + 24, window_width);
+    put_i16(out + 28, picture_flags);
+    put_i16(out + 30, thumb_size);
+    put_i16(out + 32, thumb_position);
+    put_i16(out + 34, directions_picture_size);
+    put_i16(out + 36, print_size);
+}
+
+PictureRecord PictureRecord::decode(const std::uint8_t* in) {
+    PictureRecord r;
+    r.picture_file = get_text(in, 12);
+    r.window_top = get_f32(in + 12);
+    r.window_left = get_f32(in + 16);
+    r.window_height = get_f32(in + 20);
+    r.window_width = get_f32(in + 24);
+    r.picture_flags = get_i16(in + 28);
+    r.thumb_size = get_i16(in + 30);
+    r.thumb_position = get_i16(in + 32);
+    r.directions_picture_size = get_i16(in + 34);
+    r.print_size = get_i16(in + 36);
+    return r;
+}
+
+void MediaRecord::encode(std::uint8_t* out) const { put_text(out, 30, media_file); }
+
+MediaRecord MediaRecord::decode(const std::uint8_t* in) {
+    MediaRecord r;
+    r.media_file = get_text(in, 30);
+    return r;
+}
+
+PackedPair unpack_pair(std::int16_t packed) { return {packed / 100, packed % 100}; }
+
+std::int16_t pack_pair(int first, int second) { return static_cast<std::int16_t>(first * 100 + second); }
+
+} // namespace sap

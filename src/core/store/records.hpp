@@ -1,0 +1,95 @@
+#pragma once
+// The fixed-length records of a cookbook's files. Every record is decoded and
+// encoded field by field from little-endian bytes, never by copying structs,
+// so the files are the same on every machine.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace sap {
+
+inline constexpr int kMaxIngredientLines = 48;
+inline constexpr int kMaxDirectionChunks = 60;
+inline constexpr int kMaxIndexRecords = 32767;
+inline constexpr std::size_t kIngredientLineLength = 65;
+inline constexpr std::size_t kDirectionChunkLength = 100;
+inline constexpr int kSlotCount = 10000;
+inline constexpr const char* kDeletedPictureMark = "**DELETED***";
+
+struct IndexRecord {
+    static constexpr std::size_t kLength = 98;
+    std::string name = std::string(40, ' ');
+    std::int16_t record_number = 0;
+    std::string category = std::string(25, ' ');
+    std::string subcategory = std::string(25, ' ');
+    std::int16_t marked = 0;
+    std::int16_t serves = 0;
+    std::int16_t deleted = 0;
+
+    void encode(std::uint8_t* out) const;
+    static IndexRecord decode(const std::uint8_t* in);
+    bool operator==(const IndexRecord&) const = default;
+};
+
+struct PointerRecord {
+    static constexpr std::size_t kLength = 444;
+    std::int32_t ingredient_count = 0;
+    std::array<std::int32_t, 48> ingredient_records{};
+    std::int32_t direction_count = 0;
+    std::array<std::int32_t, 61> direction_records{};
+
+    void encode(std::uint8_t* out) const;
+    static PointerRecord decode(const std::uint8_t* in);
+    bool operator==(const PointerRecord&) const = default;
+};
+
+struct PictureRecord {
+    static constexpr std::size_t kLength = 38;
+    std::string picture_file = std::string(12, ' ');
+    float window_top = 0;
+    float window_left = 0;
+    float window_height = 0;
+    float window_width = 0;
+    std::int16_t picture_flags = 0;
+    std::int16_t thumb_size = 0;
+    std::int16_t thumb_position = 0;
+    std::int16_t directions_picture_size = 0;
+    std::int16_t print_size = 0;
+
+    // The record a new slot gets; a record read past the end of the file is
+    // the blank one above instead.
+    static PictureRecord defaults();
+    void encode(std::uint8_t* out) const;
+    static PictureRecord decode(const std::uint8_t* in);
+    bool operator==(const PictureRecord&) const = default;
+};
+
+struct MediaRecord {
+    static constexpr std::size_t kLength = 30;
+    std::string media_file = std::string(30, ' ');
+
+    void encode(std::uint8_t* out) const;
+    static MediaRecord decode(const std::uint8_t* in);
+    bool operator==(const MediaRecord&) const = default;
+};
+
+// The packed size and position fields hold two numbers of 0..99 each.
+struct PackedPair {
+    int first = 0;
+    int second = 0;
+    bool operator==(const PackedPair&) const = default;
+};
+PackedPair unpack_pair(std::int16_t packed);
+std::int16_t pack_pair(int first, int second);
+
+// Field codecs, exposed for the few other fixed-record files of the program.
+std::int16_t get_i16(const std::uint8_t* p);
+std::int32_t get_i32(const std::uint8_t* p);
+float get_f32(const std::uint8_t* p);
+void put_i16(std::uint8_t* p, std::int16_t v);
+void put_i32(std::uint8_t* p, std::int32_t v);
+void put_f32(std::uint8_t* p, float v);
+std::string get_text(const std::uint8_t* p, std::size_t width);
+void put_text(std::uint8_t* p, std::size_t width, const std::string& s);
+
+} // namespace sap

@@ -1,0 +1,48 @@
+#pragma once
+// Small text helpers shared by the whole core. Text is held as Windows-1252
+// bytes in std::string, exactly as it stands in the cookbook files.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sap {
+
+// Removes spaces only (the blanks the fixed-width fields are padded with).
+std::string trim_spaces(std::string_view s);
+std::string trim_trailing_spaces(std::string_view s);
+std::string trim_leading_spaces(std::string_view s);
+
+// Cuts at width or pads with spaces to exactly width bytes.
+std::string pad_to(std::string_view s, std::size_t width);
+
+// Replaces every occurrence of one byte by another.
+std::string replace_char(std::string_view s, char from, char to);
+
+// The number at the start of a text: leading spaces skipped, then digits with
+// at most one decimal point, up to the first character that cannot continue
+// it. Returns the digits read ("" when there is none); value() turns that into
+// a double (0 when there is no number).
+std::string leading_number_text(std::string_view s);
+double leading_number(std::string_view s);
+
+// Rounds to the nearest integer, halves to the even one.
+double round_half_even(double v);
+
+// The "integer" of a text: its leading number rounded half to even. Empty when
+// the result does not fit a signed 16-bit integer.
+std::optional<std::int16_t> leading_int16(std::string_view s);
+
+// Windows-1252 <-> UTF-8. Bytes with no Windows-1252 character (0x81, 0x8D,
+// 0x8F, 0x90, 0x9D) map to the C1 control of the same number so that nothing
+// is lost on a round trip.
+std::string cp1252_to_utf8(std::string_view s);
+// Characters with no Windows-1252 form become '?'.
+std::string utf8_to_cp1252(std::string_view s);
+
+// Lower-cases ASCII and the Windows-1252 letters with a case pair.
+char fold_case_cp1252(char c);
+// Case-insensitive ordering of Windows-1252 text (<0, 0, >0).
+int compare_ignoring_case(std::string_view a, std::string_view b);
+
+} // namespace sap

@@ -1,0 +1,516 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "store/cookbook.hpp"
+#include "store/recipe.hpp"
+#include "store/records.hpp"
+#include "store/text.hpp"
+#include "test_util.hpp"
+
+namespace sap {
+namespace {
+
+using test::field;
+using test::le16;
+using test::le32;
+using test::slurp;
+using test::spit;
+using test::TempDir;
+namespace fs = std::filesystem;
+
+std::string pointer_bytes(std::vector<long> ingred, std::vector<long> direct) {
+    std::string s = le32(static_cast<long>(ingred.size()));
+    for (int i = 0; i < 48; ++i) s += le32(i < static_cast<int>(ingred.size()) ? ingred[static_cast<std::size_t>(i)] : 0);
+    s += le32(static_cast<long>(direct.size()));
+    for (int i = 0; i < 61; ++i) s += le32(i < static_cast<int>(direct.size()) ? direct[static_cast<std::size_t>(i)] : 0);
+    return s;
+}
+
+std::string index_bytes(const std::string& name, int number, const std::string& cat, const std::string& sub, int marked,
+                        int serves, int deleted) {
+    return field(name, 40) + le16(number) + field(cat, 25) + field(sub, 25) + le16(marked) + le16(serves) + le16(deleted);
+}
+
+// A fresh cookbook with its store, the way start-up leaves one.
+struct Book {
+    TempDir dir;
+    Cookbook book{dir.path()};
+    RecipeStore store{book};
+    Book() {
+        create_new_cookbook(dir.path());
+        book.load_index();
+        book.load_categories();
+    }
+    int add(const std::string& name, const std::vector<std::string>& lines, const std::string& directions,
+            const std::string& serves = "4", const std::string& cat = "", const std::string& sub = "") {
+        store.current.clear();
+        store.current.name = name;
+        store.current.category = cat;
+        store.current.subcategory = sub;
+        store.current.serves = serves;
+        for (std::size_t i = 0; i < lines.size(); ++i) store.current.ingredients[i] = lines[i];
+        store.current.ingredient_count = static_cast<int>(lines.size());
+        store.current.directions = directions;
+        store.replace_mode = 0;
+        return store.write_recipe();
+    }
+    std::int64_t size(const char* f) const { return static_cast<std::int64_t>(fs::file_size(dir / f)); }
+};
+
+TEST(Records, IndexRecordLayoutIsByteExact) {
+    IndexRecord r;
+    r.name = "Apple Pie";
+    r.record_number = 258;
+    r.category = "DESSERT";
+    r.subcategory = "PIES";
+    r.marked = 1;
+    r.serves = -2;
+    r.deleted = 0;
+    std::uint8_t buf[98];
+    r.encode(buf);
+    std::string got(reinterpret_cast<char*>(buf), 98);
+    EXPECT_EQ(got, index_bytes("Apple Pie", 258, "DESSERT", "PIES", 1, -2, 0));
+    EXPECT_EQ(IndexRecord::decode(buf).serves, -2);
+    EXPECT_EQ(IndexRecord::decode(buf).name, field("Apple Pie", 40));
+}
+
+TEST(Records, LongTextIsCutAtTheFieldWidth) {
+    IndexRecord r;
+    r.name = std::string(45, 'x');
+    std::uint8_t buf[98];
+    r.encode(buf);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), 40), std::string(40, 'x'));
+    EXPECT_EQ(get_i16(buf + 40), 0);
+}
+
+TEST(Records, PictureDefaultsAndPackedPairs) {
+    std::uint8_t buf[38];
+    PictureRecord::defaults().encode(buf);
+    // Float32 4000 is 0x457A0000.
+    std::string expected = std::string(12, ' ') + le32(0) + le32(0) + le32(0x457A0000) + le32(0x457A0000) + le16(0) +
+                           le16(1212) + le16(6704) + le16(2525) + le16(4040);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), 38), expected);
+    EXPECT_EQ(unpack_pair(6704), (PackedPair{67, 4}));
+    EXPECT_EQ(pack_pair(5, 12), 512);
+}
+
+TEST(Store, AddingWritesEveryFileByteExact) {
+    Book b;
+    std::string half = "\xBD";
+    int r = b.add("Apple Pie", {"1\tcup\tflour", half + "\tcup\tsugar"}, "Bake.", "8", "DESSERT", "PIES");
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(slurp(b.dir / "index.kbx"), index_bytes("Apple Pie", 1, "DESSERT", "PIES", 0, 8, 0));
+    EXPECT_EQ(slurp(b.dir / "ingred.kbx"), field("1\tcup\tflour", 65) + field("1/2\tcup\tsugar", 65));
+    EXPECT_EQ(slurp(b.dir / "direct.kbx"), field("Bake.", 100));
+    EXPECT_EQ(slurp(b.dir / "pointers.kbx"), pointer_bytes({1, 2}, {1}));
+
+    // A second recipe takes the next records of every file.
+    int r2 = b.add("Soup", {"2\tqt\twater"}, std::string(150, 'd'), "2 1/2", "MAIN DISH", "");
+    EXPECT_EQ(r2, 2);
+    std::string idx = slurp(b.dir / "index.kbx");
+    EXPECT_EQ(idx.substr(98), index_bytes("Soup", 2, "MAIN-DISH", "", 0, 2, 0));
+    EXPECT_EQ(slurp(b.dir / "pointers.kbx").substr(444), pointer_bytes({3}, {2, 3}));
+    EXPECT_EQ(slurp(b.dir / "direct.kbx").substr(100), std::string(100, 'd') + field(std::string(50, 'd'), 100));
+    EXPECT_EQ(b.book.total_recipes, 2);
+    EXPECT_EQ(b.store.replace_mode, 0);
+}
+
+TEST(Store, ReadBackShowsCategoriesWithSpacesAndTheChosenForm) {
+    Book b;
+    b.add("Apple Pie", {"1 1/2\tcup\tmilk", "\tSOURCE\tGran"}, "Mix.", "8", "MAIN DISH", "GROUND BEEF");
+    b.store.display.short_form = true;
+    b.store.read_recipe(1);
+    const CurrentRecipe& c = b.store.current;
+    EXPECT_EQ(c.current_record, 1);
+    EXPECT_EQ(c.name, field("Apple Pie", 40));
+    EXPECT_EQ(c.category, field("MAIN DISH", 25));
+    EXPECT_EQ(c.subcategory, field("GROUND BEEF", 25));
+    EXPECT_EQ(c.serves, "8");
+    EXPECT_EQ(c.ingredient_count, 2);
+    EXPECT_EQ(c.ingredients[0], field("1 \xBD\tcup\tmilk", 63));
+    EXPECT_EQ(c.ingredients[1], field("\tSOURCE\tGran", 65));
+    EXPECT_EQ(c.ingredients[2], std::string(65, ' '));
+    EXPECT_EQ(c.directions, field("Mix.", 100));
+
+    b.store.display.short_form = false;
+    b.store.read_second_recipe(1);
+    EXPECT_EQ(b.store.second.serves, 8);
+    EXPECT_EQ(b.store.second.ingredients[0], field("1 1/2\tcup\tmilk", 65));
+}
+
+TEST(Store, DirectionChunks) {
+    struct Case {
+        std::size_t length;
+        std::int64_t chunks;
+    };
+    for (Case c : {Case{0, 1}, Case{99, 1}, Case{200, 3}, Case{5999, 60}, Case{6000, 60}, Case{6050, 60}}) {
+        Book b;
+        b.add("R", {}, std::string(c.length, 'x'));
+        EXPECT_EQ(b.size("direct.kbx"), c.chunks * 100) << c.length;
+        b.store.read_recipe(1);
+        EXPECT_EQ(b.store.current.directions.size(), static_cast<std::size_t>(c.chunks) * 100) << c.length;
+        std::size_t kept = std::min<std::size_t>(c.length, 6000);
+        EXPECT_EQ(b.store.current.directions.substr(0, kept), std::string(kept, 'x'));
+        EXPECT_EQ(trim_trailing_spaces(b.store.current.directions).size(), kept);
+    }
+}
+
+std::vector<std::string> numbered_lines(int n, const std::string& tag) {
+    std::vector<std::string> v;
+    for (int i = 1; i <= n; ++i) v.push_back(std::to_string(i) + "\tcup\t" + tag + std::to_string(i));
+    return v;
+}
+
+TEST(Store, ReplacingRewritesOwnedRecordsAndAppendsOnlyWhatItNeeds) {
+    Book b;
+    b.add("First", numbered_lines(10, "a"), "short");
+    b.add("Second", numbered_lines(2, "b"), "short");
+    ASSERT_EQ(b.size("ingred.kbx"), 12 * 65);
+
+    // 10 lines down to 6: the same six records, nothing appended.
+    b.store.read_recipe(1);
+    auto six = numbered_lines(6, "c");
+    for (int i = 0; i < 48; ++i) b.store.current.ingredients[static_cast<std::size_t>(i)] = i < 6 ? six[static_cast<std::size_t>(i)] : std::string(65, ' ');
+    b.store.current.ingredient_count = 6;
+    b.store.replace_mode = 1;
+    EXPECT_EQ(b.store.write_recipe(), 1);
+    EXPECT_EQ(b.size("ingred.kbx"), 12 * 65);
+    std::string ing = slurp(b.dir / "ingred.kbx");
+    EXPECT_EQ(ing.substr(5 * 65, 65), field("6\tcup\tc6", 65));
+    EXPECT_EQ(ing.substr(6 * 65, 65), field("7\tcup\ta7", 65)); // left unused until compaction
+    EXPECT_EQ(slurp(b.dir / "pointers.kbx").substr(0, 4), le32(6));
+
+    // 6 lines up to 10: the six rewritten in place, four appended after the second recipe's.
+    b.store.read_recipe(1);
+    auto ten = numbered_lines(10, "d");
+    std::copy(ten.begin(), ten.end(), b.store.current.ingredients.begin());
+    b.store.current.ingredient_count = 10;
+    b.store.replace_mode = 1;
+    b.store.write_recipe();
+    EXPECT_EQ(b.size("ingred.kbx"), 16 * 65);
+    b.store.read_recipe(1);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(b.store.current.ingredients[static_cast<std::size_t>(i)], field(ten[static_cast<std::size_t>(i)], 65));
+    EXPECT_EQ(b.store.current.pointers.ingredient_records[5], 6);
+    EXPECT_EQ(b.store.current.pointers.ingredient_records[6], 13);
+    b.store.read_recipe(2);
+    EXPECT_EQ(b.store.current.ingredients[1], field("2\tcup\tb2", 65));
+    EXPECT_EQ(b.book.total_recipes, 2);
+    EXPECT_EQ(b.size("index.kbx"), 2 * 98);
+}
+
+TEST(Store, ServingsAreTheLeadingNumberHalvesToEven) {
+    struct Case {
+        const char* typed;
+        int stored;
+    };
+    for (Case c : {Case{"4-6", 4}, Case{"2.5", 2}, Case{"3.5", 4}, Case{"about 4", 0}, Case{"  6 people", 6},
+                   Case{"", 0}, Case{"99999", 32767}})
+        EXPECT_EQ(stored_servings(c.typed), c.stored) << c.typed;
+}
+
+TEST(Store, MarkNewMarksOnceAndCountsOnce) {
+    Book b;
+    b.store.mark_new = 1;
+    b.add("A", {}, "");
+    EXPECT_EQ(b.book.record(1).marked, 1);
+    EXPECT_EQ(b.book.marked_count, 1);
+    b.store.read_recipe(1);
+    b.store.replace_mode = 1;
+    b.store.write_recipe();
+    EXPECT_EQ(b.book.marked_count, 1);
+}
+
+TEST(Store, AddingFollowsTheRecordsAlreadyInTheIndex) {
+    Book b;
+    for (int i = 0; i < 7; ++i) b.add("R" + std::to_string(i), {"1\t\tx"}, "");
+    Cookbook again(b.dir.path());
+    again.load_index();
+    RecipeStore store(again);
+    store.current.name = "Eighth";
+    EXPECT_EQ(store.write_recipe(), 8);
+    EXPECT_EQ(b.size("pointers.kbx"), 8 * 444);
+}
+
+TEST(Store, ACookbookHoldsAtMost32767Recipes) {
+    TempDir d;
+    create_new_cookbook(d.path());
+    std::string idx;
+    for (int r = 1; r <= kMaxIndexRecords; ++r) idx += index_bytes("R", r, "", "", 0, 1, 0);
+    spit(d / "index.kbx", idx);
+    Cookbook book(d.path());
+    book.load_index();
+    EXPECT_EQ(book.total_recipes, kMaxIndexRecords);
+    RecipeStore store(book);
+    store.current.name = "One too many";
+    EXPECT_THROW(store.write_recipe(), StoreError);
+    EXPECT_EQ(slurp(d / "index.kbx"), idx);
+    EXPECT_EQ(store.replace_mode, 0);
+}
+
+TEST(Index, CountsRowsAndOrderIgnoringCase) {
+    TempDir d;
+    create_new_cookbook(d.path());
+    spit(d / "index.kbx", index_bytes("banana bread", 1, "", "", 0, 1, 0) + index_bytes("Zucchini", 2, "", "", 1, 1, 0) +
+                              index_bytes("apple", 3, "", "", 0, 1, 1) + index_bytes("Apple pie", 4, "", "", 1, 1, 0) +
+                              index_bytes("\xC9" "clair", 5, "", "", 0, 1, 1) + index_bytes("apple Pie", 6, "", "", 0, 1, 0));
+    Cookbook book(d.path());
+    int calls = 0;
+    book.load_index([&](std::int64_t done, std::int64_t total) {
+        ++calls;
+        EXPECT_LE(done, total);
+        return true;
+    });
+    EXPECT_GT(calls, 0);
+    EXPECT_EQ(book.total_recipes, 4);
+    EXPECT_EQ(book.deleted_count, 2);
+    EXPECT_EQ(book.marked_count, 2);
+    EXPECT_EQ(book.sorted_live_records(), (std::vector<int>{4, 6, 1, 2}));
+    EXPECT_EQ(book.list_row(4), field("Apple pie", 40) + " *");
+    EXPECT_EQ(book.list_row(6).substr(40), "  ");
+}
+
+TEST(Index, SaveWritesTheWorkingCopyBack) {
+    Book b;
+    b.add("A", {}, "");
+    b.add("B", {}, "");
+    b.book.record(2).marked = 1;
+    b.book.save_index();
+    EXPECT_EQ(slurp(b.dir / "index.kbx").substr(98), index_bytes("B", 2, "", "", 1, 4, 0));
+}
+
+TEST(Categories, NewCookbookFileAndReading) {
+    TempDir d;
+    create_new_cookbook(d.path());
+    EXPECT_EQ(slurp(d / "cat.kbx"), "\"BREAKFAST\"\r\n\"DESSERT\"\r\n\"MAIN DISH\"\r\n\"APPETIZER\"\r\n\"SALAD\"\r\n"
+                                    "\"SOUP\"\r\n\"LUNCH\"\r\n\"LOWCAL\"\r\n");
+    EXPECT_EQ(slurp(d / "index.kbx"), "");
+    spit(d / "cat.kbx", "\"  MAIN DISH \"\r\n\"SOUP\"\r\n\r\n\"SIDE, DISHES\"\r\n");
+    Cookbook book(d.path());
+    book.load_categories();
+    EXPECT_EQ(book.categories, (std::vector<std::string>{"MAIN-DISH", "SOUP", "SIDE,-DISHES"}));
+    book.save_categories({"A", "B-C"});
+    EXPECT_EQ(slurp(d / "cat.kbx"), "\"A\"\r\n\"B-C\"\r\n");
+}
+
+TEST(Categories, MissingFileMeansNoCookbook) {
+    TempDir d;
+    Cookbook book(d.path());
+    EXPECT_THROW(book.load_categories(), StoreError);
+}
+
+TEST(Categories, NewCookbookNeverEmptiesAnExistingIndex) {
+    Book b;
+    b.add("Keep me", {}, "");
+    fs::remove(b.dir / "cat.kbx");
+    create_new_cookbook(b.dir.path());
+    EXPECT_EQ(b.size("index.kbx"), 98);
+    EXPECT_TRUE(fs::exists(b.dir / "cat.kbx"));
+}
+
+TEST(Categories, ActiveListsStopAt499) {
+    TempDir d;
+    create_new_cookbook(d.path());
+    std::string idx;
+    for (int r = 1; r <= 505; ++r)
+        idx += index_bytes("R", r, "C" + std::to_string(r), r % 2 ? "ODD" : "EVEN", 0, 1, r == 3 ? 1 : 0);
+    idx += index_bytes("R", 506, "C1", "MAIN DISH", 0, 1, 0);
+    spit(d / "index.kbx", idx);
+    Cookbook book(d.path());
+    book.load_index();
+    book.collect_active_categories();
+    ASSERT_EQ(book.active_categories.size(), 499u);
+    EXPECT_EQ(book.active_categories[0], "C1");
+    EXPECT_EQ(book.active_categories[1], "C2");
+    EXPECT_EQ(book.active_categories[2], "C4"); // record 3 is deleted
+    EXPECT_EQ(book.active_categories[498], "C500");
+    EXPECT_EQ(book.active_subcategories, (std::vector<std::string>{"ODD", "EVEN", "MAIN-DISH"}));
+}
+
+TEST(SlotFiles, NewSlotsAndUntouchedExistingOnes) {
+    Book b;
+    b.book.ensure_slot_files();
+    EXPECT_EQ(b.size("pictfile.kbx"), 380000);
+    EXPECT_EQ(b.size("media.kbx"), 300000);
+    EXPECT_EQ(b.book.read_picture(10000), PictureRecord::defaults());
+    EXPECT_EQ(b.book.read_picture(10001), PictureRecord{});
+    EXPECT_EQ(b.book.read_media(1).media_file, std::string(30, ' '));
+    PictureRecord p = PictureRecord::defaults();
+    p.picture_file = "pie.jpg";
+    b.book.write_picture(3, p);
+    b.book.ensure_slot_files();
+    EXPECT_EQ(b.book.read_picture(3).picture_file, field("pie.jpg", 12));
+}
+
+TEST(SlotFiles, UpgradeOfOlderPictureFiles) {
+    struct Case {
+        std::size_t old_length;
+        int records;
+        bool window_values;
+    };
+    for (Case c : {Case{15000, 500, true}, Case{6000, 500, false}, Case{45000, 1500, true}, Case{180000, 6000, true},
+                   Case{179982, 6000, true}, Case{18000, 1500, false}}) {
+        TempDir d;
+        std::size_t len = c.window_values ? 30 : 12;
+        std::string old(c.old_length, ' ');
+        std::string rec = field("pic2.bmp", 12);
+        if (c.window_values) rec += le32(0x41200000) + le32(0x41A00000) + le32(0x42C80000) + le32(0x43480000) + le16(9);
+        old.replace(len, len, rec);
+        spit(d / "pictfile.kbx", old);
+        upgrade_picture_file(d.path(), static_cast<std::int64_t>(c.old_length));
+        EXPECT_EQ(slurp(d / "pictfile.old"), old);
+        EXPECT_EQ(fs::file_size(d / "pictfile.kbx"), static_cast<std::uintmax_t>(c.records) * 38) << c.old_length;
+        Cookbook book(d.path());
+        PictureRecord expect = PictureRecord::defaults();
+        expect.picture_file = field("pic2.bmp", 12);
+        if (c.window_values) {
+            expect.window_top = 10;
+            expect.window_left = 20;
+            expect.window_height = 100;
+            expect.window_width = 200;
+            expect.picture_flags = 9;
+        }
+        EXPECT_EQ(book.read_picture(2), expect) << c.old_length;
+        EXPECT_EQ(book.read_picture(1).picture_file, std::string(12, ' '));
+    }
+}
+
+// --- damaged files ----------------------------------------------------------
+
+TEST(Damage, PointerCountsOutOfRangeAreReadWithinTheirLimits) {
+    struct Case {
+        long lines;
+        long chunks;
+        int want_lines;
+        int want_chunks;
+    };
+    for (Case c : {Case{-5, 1, 0, 1}, Case{49, 1, 48, 1}, Case{2, 61, 2, 60}, Case{2, -1, 2, 0}, Case{1000000, 99999, 48, 60}}) {
+        Book b;
+        b.add("R", numbered_lines(48, "x"), std::string(6000, 'y'));
+        std::string p = slurp(b.dir / "pointers.kbx");
+        p.replace(0, 4, le32(c.lines));
+        p.replace(196, 4, le32(c.chunks));
+        spit(b.dir / "pointers.kbx", p);
+        Problems problems;
+        b.store.read_recipe(1, &problems);
+        EXPECT_EQ(b.store.current.ingredient_count, c.want_lines);
+        EXPECT_EQ(b.store.current.directions.size(), static_cast<std::size_t>(c.want_chunks) * 100);
+        EXPECT_FALSE(problems.empty());
+    }
+}
+
+TEST(Damage, RecordsBeyondTheFilesReadBlankAndAreNeverWrittenInPlace) {
+    Book b;
+    b.add("R", numbered_lines(3, "x"), "Stir.");
+    std::string p = slurp(b.dir / "pointers.kbx");
+    p.replace(4 + 4, 4, le32(2000000000)); // line 2
+    p.replace(4 + 8, 4, le32(-7));         // line 3
+    p.replace(200, 4, le32(99));           // chunk 1
+    spit(b.dir / "pointers.kbx", p);
+    Problems problems;
+    b.store.read_recipe(1, &problems);
+    EXPECT_EQ(problems.size(), 3u);
+    EXPECT_EQ(b.store.current.ingredients[0], field("1\tcup\tx1", 65));
+    EXPECT_EQ(b.store.current.ingredients[1], std::string(65, ' '));
+    EXPECT_EQ(b.store.current.directions, std::string(100, ' '));
+
+    // Saving it again appends fresh records rather than writing at the bad numbers.
+    b.store.current.ingredients[1] = "2\tcup\tfixed";
+    b.store.replace_mode = 1;
+    b.store.write_recipe();
+    EXPECT_EQ(b.size("ingred.kbx"), 5 * 65);
+    // The directions read back at their full 100 characters, so they now take two chunks.
+    EXPECT_EQ(b.size("direct.kbx"), 3 * 100);
+    problems.clear();
+    b.store.read_recipe(1, &problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(b.store.current.ingredients[1], field("2\tcup\tfixed", 65));
+    EXPECT_EQ(b.store.current.ingredients[0], field("1\tcup\tx1", 65));
+}
+
+TEST(Damage, SharedRecordsAreNotOverwrittenTwice) {
+    Book b;
+    b.add("R", numbered_lines(2, "x"), "");
+    std::string p = slurp(b.dir / "pointers.kbx");
+    p.replace(8, 4, le32(1)); // line 2 claims line 1's record
+    spit(b.dir / "pointers.kbx", p);
+    Problems problems;
+    b.store.read_recipe(1, &problems);
+    EXPECT_EQ(problems.size(), 1u);
+    b.store.current.ingredients[0] = "one";
+    b.store.current.ingredients[1] = "two";
+    b.store.replace_mode = 1;
+    b.store.write_recipe();
+    b.store.read_recipe(1);
+    EXPECT_EQ(b.store.current.ingredients[0], field("one", 65));
+    EXPECT_EQ(b.store.current.ingredients[1], field("two", 65));
+}
+
+TEST(Damage, PartialIndexRecordIsKeptAndTheRestStillWorks) {
+    Book b;
+    b.add("A", {"1\t\tx"}, "");
+    b.add("B", {"2\t\ty"}, "");
+    std::string torn = slurp(b.dir / "index.kbx") + std::string("half a record");
+    spit(b.dir / "index.kbx", torn);
+    Cookbook book(b.dir.path());
+    Problems problems;
+    book.load_index({}, &problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("index.kbx.damaged"), std::string::npos);
+    EXPECT_EQ(slurp(b.dir / "index.kbx.damaged"), torn);
+    EXPECT_EQ(book.total_recipes, 2);
+    RecipeStore store(book);
+    store.current.name = "C";
+    EXPECT_EQ(store.write_recipe(), 3);
+    store.read_recipe(2);
+    EXPECT_EQ(store.current.ingredients[0], field("2\t\ty", 65));
+}
+
+TEST(Damage, RecordNumbersThatDisagreeWithTheirPositionAreRenumbered) {
+    TempDir d;
+    create_new_cookbook(d.path());
+    spit(d / "index.kbx", index_bytes("A", 1, "", "", 0, 1, 0) + index_bytes("B", 7, "", "", 0, 1, 0));
+    Cookbook book(d.path());
+    Problems problems;
+    book.load_index({}, &problems);
+    EXPECT_EQ(problems.size(), 1u);
+    EXPECT_EQ(book.record(2).record_number, 2);
+    book.save_index();
+    EXPECT_EQ(slurp(d / "index.kbx").substr(98 + 40, 2), le16(2));
+}
+
+TEST(Damage, MissingPointerRecordReadsAsAnEmptyRecipe) {
+    TempDir d;
+    create_new_cookbook(d.path());
+    spit(d / "index.kbx", index_bytes("A", 1, "", "", 0, 1, 0));
+    Cookbook book(d.path());
+    book.load_index();
+    RecipeStore store(book);
+    Problems problems;
+    store.read_recipe(1, &problems);
+    EXPECT_EQ(problems.size(), 1u);
+    EXPECT_EQ(store.current.ingredient_count, 0);
+    EXPECT_THROW(store.read_recipe(2), StoreError);
+}
+
+TEST(Check, SoundAndDamagedCookbooks) {
+    Book b;
+    b.book.ensure_slot_files();
+    b.add("A", numbered_lines(2, "x"), "Stir.");
+    std::string summary;
+    EXPECT_TRUE(check_cookbook(b.dir.path(), &summary).empty());
+    EXPECT_EQ(summary, "1 recipes (1 live, 0 marked, 0 deleted); 0 problems");
+
+    std::string p = slurp(b.dir / "pointers.kbx");
+    p.replace(0, 4, le32(60));
+    spit(b.dir / "pointers.kbx", p);
+    spit(b.dir / "direct.kbx", slurp(b.dir / "direct.kbx") + "x");
+    Problems problems = check_cookbook(b.dir.path(), &summary);
+    // The count, its 46 missing lines and the odd length of direct.kbx.
+    EXPECT_EQ(problems.size(), 48u);
+    EXPECT_EQ(summary, "1 recipes (1 live, 0 marked, 0 deleted); 48 problems");
+}
+
+} // namespace
+} // namespace sap
