@@ -59,8 +59,8 @@ bench: build
 run: build
 	@mkdir -p $(RUN_DIR)
 	@[ -f $(RUN_DIR)/cat.kbx ] || cp -r $(BUILD)/sample/. $(RUN_DIR)/
-	@cd $(RUN_DIR) && if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ../$(BUILD)/src/app/kbx32rs; \
-	  else echo "No display: starting under xvfb-run"; xvfb-run -a ../$(BUILD)/src/app/kbx32rs; fi
+	@cd $(RUN_DIR) && if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(abspath $(BUILD))/src/app/kbx32rs; \
+	  else echo "No display: starting under xvfb-run"; xvfb-run -a $(abspath $(BUILD))/src/app/kbx32rs; fi
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD)
