@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <vector>
 
@@ -41,13 +41,13 @@ std::string replace_first(std::string_view line, std::string_view from, std::str
     return out;
 }
 
-// snprintf into a std::string of whatever length the value needs.
-template <typename... Args> std::string print(const char* pattern, Args... args) {
-    int n = std::snprintf(nullptr, 0, pattern, args...);
-    if (n <= 0) return {};
-    std::vector<char> buf(static_cast<std::size_t>(n) + 1);
-    std::snprintf(buf.data(), buf.size(), pattern, args...);
-    return std::string(buf.data(), static_cast<std::size_t>(n));
+// Numbers as text without the process locale, which the windowing toolkit
+// sets from the user's environment (a German locale would write "0,5").
+std::string print(double v, std::chars_format fmt, int precision) {
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, fmt, precision);
+    if (r.ec != std::errc()) return {};
+    return std::string(buf, r.ptr);
 }
 
 std::string strip_trailing_fraction_zeros(std::string s) {
@@ -62,14 +62,14 @@ std::string strip_trailing_fraction_zeros(std::string s) {
 // would take "3.051851e-05" for 3.05.
 std::string general_number(float value) {
     auto v = static_cast<double>(value);
-    std::string g = print("%.7g", v);
+    std::string g = print(v, std::chars_format::general, 7);
     if (g.find('e') == std::string::npos) return g;
     int exponent = 0;
-    std::string e = print("%.6e", v);
+    std::string e = print(v, std::chars_format::scientific, 6);
     auto at = e.find('e');
     if (at != std::string::npos) exponent = std::atoi(e.c_str() + at + 1);
     int decimals = std::max(0, 6 - exponent);
-    return strip_trailing_fraction_zeros(print("%.*f", decimals, v));
+    return strip_trailing_fraction_zeros(print(v, std::chars_format::fixed, decimals));
 }
 
 // Rounds a decimal digit string to two decimals, halves away from zero, and
@@ -328,11 +328,11 @@ std::string format_decimal_value(double value, DecimalFormat format) {
     double magnitude = std::fabs(value);
     // 15 significant digits is what a double holds reliably; the digits
     // beyond are the noise of the binary product.
-    std::string text = print("%.15g", magnitude);
+    std::string text = print(magnitude, std::chars_format::general, 15);
     if (text.find('e') != std::string::npos) {
         // Only far outside any amount: tiny values round to nothing, huge
         // ones carry no decimals worth keeping.
-        text = magnitude < 1.0 ? std::string("0") : print("%.0f", magnitude);
+        text = magnitude < 1.0 ? std::string("0") : print(magnitude, std::chars_format::fixed, 0);
     }
     std::string out = layout_decimal(text, format);
     if (negative && out.find_first_not_of("0.") != std::string::npos) out.insert(0, "-");

@@ -88,7 +88,7 @@ std::optional<double> SeqReader::read_number() {
     const char* e = b + f->size();
     if (*b == '+') ++b;
     double v = 0;
-    std::from_chars(b, e, v);
+    if (std::from_chars(b, e, v).ec != std::errc()) return std::nullopt;
     return v;
 }
 
