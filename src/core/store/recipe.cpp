@@ -208,12 +208,12 @@ int RecipeStore::write_recipe() {
     IndexRecord rec;
     if (adding) {
         std::int64_t next = ix.count() + 1;
-        if (next != book_.record_count() + 1)
-            throw StoreError("index.kbx in " + book_.dir() + " no longer matches the recipes loaded from it; "
-                             "open the cookbook again before adding recipes");
         if (next > kMaxIndexRecords)
             throw StoreError("The cookbook is full: it holds " + std::to_string(kMaxIndexRecords) +
                              " recipes, deleted ones included. Remove the deleted recipes to make room.");
+        if (next != book_.record_count() + 1)
+            throw StoreError("index.kbx in " + book_.dir() + " no longer matches the recipes loaded from it; "
+                             "open the cookbook again before adding recipes");
         a = static_cast<int>(next);
     } else {
         a = current.current_record;
