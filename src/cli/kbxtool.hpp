@@ -1,0 +1,46 @@
+#pragma once
+// The pieces every kbxtool command shares. Each command lives in a file of its
+// own and registers itself with KBXTOOL_COMMAND, so commands can be added
+// without touching the others.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "store/cookbook.hpp"
+
+namespace kbxtool {
+
+using Args = std::vector<std::string>;
+
+// A mistake in the command line: exit status 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Command {
+    const char* name;
+    const char* usage; // the lines shown by --help, already indented
+    int (*run)(const Args& args);
+    int order;         // position in --help
+};
+
+const std::vector<Command>& commands();
+bool register_command(const Command& c);
+
+// Prints Windows-1252 text with CR LF as UTF-8 with LF.
+void print(const std::string& cp1252);
+// Warnings about damaged files, on standard error.
+void warn(const sap::Problems& problems);
+int parse_int(const std::string& s, const char* what);
+// Throws when dir is not a directory holding a cat.kbx.
+void require_cookbook(const std::string& dir);
+// One recipe in the `list` format: record, name, category, sub-category,
+// servings and "*" when marked, TAB-separated, ended by a line end.
+std::string list_line(const sap::Cookbook& book, int record);
+
+} // namespace kbxtool
+
+#define KBXTOOL_CONCAT2(a, b) a##b
+#define KBXTOOL_CONCAT(a, b) KBXTOOL_CONCAT2(a, b)
+#define KBXTOOL_COMMAND(...) \
+    static const bool KBXTOOL_CONCAT(kbxtool_registered_, __LINE__) = ::kbxtool::register_command({__VA_ARGS__})
