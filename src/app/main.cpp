@@ -1,33 +1,18 @@
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
-#include <QScreen>
 
-#include "shell/main_window.hpp"
-#include "shell/qtext.hpp"
-#include "shell/settings.hpp"
+#include "help/help_viewer.hpp"
+#include "shell/message_prompter.hpp"
+#include "shell/program.hpp"
+#include "shell/small_windows.hpp"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    sap::MainWindow w;
-    // The program-wide files are looked up where the program starts; the
-    // settings name the cookbook, which is that same directory at first.
-    const std::string program_dir = sap::as_cookbook_dir(QDir::currentPath().toStdString());
-    sap::Settings settings = sap::make_default_settings(program_dir);
-    sap::SettingsReadResult read;
-    sap::load_settings_file(settings, program_dir + "kbx.ini", &read);
-    std::string dir = sap::as_cookbook_dir(settings.cookbook_dir);
-    QString error;
-    bool open = w.open_cookbook(dir, &error);
-    if (!open && dir != program_dir) {
-        dir = program_dir;
-        open = w.open_cookbook(dir, &error);
-    }
-    if (!open)
-        QMessageBox::critical(&w, QStringLiteral("Missing Database"),
-                              QStringLiteral("Cannot find a database in ") + sap::to_qstring(dir) +
-                                  QStringLiteral(".\n\n") + error);
-    if (QScreen* s = w.screen()) w.move(s->availableGeometry().center() - w.rect().center());
-    w.show();
+    QApplication::setApplicationName(QStringLiteral("The Saporia 2000"));
+    QApplication::setWindowIcon(sap::program_icon());
+    sap::MessagePrompter prompter(nullptr, [](int topic) { sap::open_help(topic); });
+    // The program-wide files are looked up in the directory the program starts in.
+    sap::Program program(QDir::currentPath().toStdString(), prompter);
+    if (!program.start()) return 0;
     return app.exec();
 }

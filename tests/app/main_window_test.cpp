@@ -1,55 +1,354 @@
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+#include <filesystem>
+#include <functional>
 
+#include "scripted_prompter.hpp"
 #include "shell/main_window.hpp"
+#include "shell/program.hpp"
+#include "shell/recipe_list_model.hpp"
+#include "shell/small_windows.hpp"
 #include "store/recipe.hpp"
+#include "store/text.hpp"
 
 using namespace sap;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A directory the program starts in, with a cookbook of the given recipes
+// (name, marked, deleted) and settings that skip the disclaimer.
+struct Workspace {
+    QTemporaryDir tmp;
+    std::string dir;
+    explicit Workspace(std::vector<std::tuple<std::string, bool, bool>> recipes = {}, bool with_cookbook = true,
+                       const std::function<void(Settings&)>& tweak = {}) {
+        dir = as_cookbook_dir(tmp.path().toStdString());
+        Settings s = make_default_settings(dir);
+        s.disclaimer_accepted = 1;
+        s.disable_backup_warning = 1;
+        if (tweak) tweak(s);
+        write_settings_file(s, dir + "kbx.ini");
+        if (!with_cookbook) return;
+        create_new_cookbook(dir);
+        Cookbook book(dir);
+        book.load_index();
+        RecipeStore store(book);
+        for (const auto& [name, marked, deleted] : recipes) {
+            store.current.clear();
+            store.current.name = name;
+            store.mark_new = marked ? 1 : 0;
+            store.write_recipe();
+        }
+        for (int r = 1; r <= book.record_count(); ++r)
+            if (std::get<2>(recipes[static_cast<std::size_t>(r - 1)])) {
+                book.record(r).deleted = 1;
+                book.record(r).marked = 0;
+            }
+        book.save_index();
+    }
+    Settings settings() const {
+        Settings s = make_default_settings(dir);
+        load_settings_file(s, dir + "kbx.ini");
+        return s;
+    }
+};
+
+std::vector<std::tuple<std::string, bool, bool>> named(std::initializer_list<const char*> names) {
+    std::vector<std::tuple<std::string, bool, bool>> out;
+    for (const char* n : names) out.emplace_back(n, false, false);
+    return out;
+}
+
+template <typename T> T* child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    if (!c) qFatal("no control %s", name);
+    return c;
+}
+
+// Runs `act` on the next modal dialog once it is showing.
+void when_modal(const std::function<void(QWidget*)>& act) {
+    QTimer::singleShot(0, [act] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) {
+            when_modal(act);
+            return;
+        }
+        act(w);
+    });
+}
+
+QString row_text(MainWindow* w, int row) { return w->list_model()->index(row).data().toString(); }
+int selected_row(MainWindow* w) { return child<QListView>(w, "rsw")->currentIndex().row(); }
+QString counter(MainWindow* w, const char* name) { return child<QLabel>(w, name)->text(); }
+
+} // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void listsLiveRecipesSortedWithMarks() {
-        QTemporaryDir dir;
-        std::string d = as_cookbook_dir(dir.path().toStdString());
-        create_new_cookbook(d);
-        {
-            Cookbook book(d);
-            book.load_index();
-            RecipeStore store(book);
-            for (const char* name : {"zucchini bread", "Apple Pie", "Cr\xE8me br\xFBl\xE9" "e", "gone"}) {
-                store.current.clear();
-                store.current.name = name;
-                store.mark_new = std::string(name) == "Apple Pie";
-                store.write_recipe();
-            }
-            book.record(4).deleted = 1;
-            book.save_index();
-        }
-        MainWindow w;
-        QVERIFY(w.open_cookbook(d));
-        auto* rsw = w.findChild<QListView*>(QStringLiteral("rsw"));
-        QVERIFY(rsw);
-        auto* model = rsw->model();
-        QCOMPARE(model->rowCount(), 3);
-        QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("Apple Pie").leftJustified(40) + QStringLiteral(" *"));
-        QCOMPARE(model->index(1, 0).data().toString(),
-                 QString::fromUtf8("Cr\u00e8me br\u00fbl\u00e9e").leftJustified(40) + QStringLiteral("  "));
-        QCOMPARE(model->index(2, 0).data(Qt::UserRole).toInt(), 1);
-        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("lbl_total_recipes"))->text(), QStringLiteral("3"));
-        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("matching_recipes"))->text(), QStringLiteral("3"));
-        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("marked_recipes"))->text(), QStringLiteral("1"));
-        QCOMPARE(rsw->currentIndex().row(), 0);
+    void initTestCase() {
+        // The speed bar layout store must not touch the real user's settings.
+        static QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     }
 
-    void noCookbookIsReported() {
-        QTemporaryDir dir;
-        MainWindow w;
-        QString error;
-        QVERIFY(!w.open_cookbook(dir.path().toStdString(), &error));
-        QVERIFY(error.contains(QStringLiteral("cat.kbx")));
+    void firstRunInAnEmptyDirectory() {
+        QTemporaryDir tmp;
+        std::string dir = as_cookbook_dir(tmp.path().toStdString());
+        test::ScriptedPrompter prompter;
+        Program program(dir, prompter);
+        when_modal([](QWidget* agree) {
+            QCOMPARE(agree->objectName(), QStringLiteral("agree"));
+            auto* ok = child<QPushButton>(agree, "cmd_ok");
+            QVERIFY(!ok->isEnabled());
+            child<QCheckBox>(agree, "chk_agree")->click();
+            QVERIFY(child<QRadioButton>(agree, "opt_yes")->isChecked());
+            ok->click();
+        });
+        QVERIFY(program.start());
+        QCOMPARE(prompter.asked.size(), std::size_t(1));
+        QCOMPARE(prompter.asked[0].title, std::string("Start a new Database"));
+        QCOMPARE(prompter.asked[0].buttons, Buttons::YesNo);
+        MainWindow* w = program.main_window();
+        QCOMPARE(w->list_model()->rowCount(), 0);
+        for (const char* c : {"lbl_total_recipes", "matching_recipes", "marked_recipes"}) QCOMPARE(counter(w, c), QStringLiteral("0"));
+        Cookbook book(dir);
+        book.load_categories();
+        QCOMPARE(book.categories.size(), std::size_t(8));
+        QCOMPARE(fs::file_size(dir + "index.kbx"), std::uintmax_t(0));
+        QCOMPARE(fs::file_size(dir + "pictfile.kbx"), std::uintmax_t(380000));
+        QCOMPARE(fs::file_size(dir + "media.kbx"), std::uintmax_t(300000));
+        // The agreement is remembered.
+        Settings s = make_default_settings(dir);
+        load_settings_file(s, dir + "kbx.ini");
+        QCOMPARE(s.disclaimer_accepted, std::int16_t(1));
+        QVERIFY(!child<QPushButton>(w, "sb_options_0")->isEnabled());
+    }
+
+    void refusingTheDisclaimerEndsTheProgramWithSettingsWritten() {
+        QTemporaryDir tmp;
+        std::string dir = as_cookbook_dir(tmp.path().toStdString());
+        test::ScriptedPrompter prompter;
+        Program program(dir, prompter);
+        when_modal([](QWidget* agree) {
+            child<QRadioButton>(agree, "opt_no")->click();
+            child<QPushButton>(agree, "cmd_ok")->click();
+        });
+        QVERIFY(!program.start());
+        QVERIFY(prompter.asked.empty());
+        QVERIFY(fs::exists(dir + "kbx.ini"));
+        QVERIFY(!fs::exists(dir + "cat.kbx"));
+        Settings s = make_default_settings(dir);
+        QVERIFY(load_settings_file(s, dir + "kbx.ini"));
+        QCOMPARE(s.disclaimer_accepted, std::int16_t(0));
+    }
+
+    void missingCookbookDirectoryFallsBackToTheWorkingDirectory() {
+        Workspace ws(named({"Soup"}), true, [](Settings& s) { s.cookbook_dir = "/nonexistent/saporia/book/"; });
+        test::ScriptedPrompter prompter;
+        Program program(ws.dir, prompter);
+        QVERIFY(program.start());
+        QCOMPARE(prompter.asked.size(), std::size_t(1));
+        QCOMPARE(prompter.asked[0].title, std::string("Missing Database"));
+        QVERIFY(prompter.asked[0].text.find("/nonexistent/saporia/book/") != std::string::npos);
+        QCOMPARE(program.main_window()->list_model()->rowCount(), 1);
+        QCOMPARE(program.session().settings.cookbook_dir, ws.dir);
+    }
+
+    void decliningEveryRecoveryEndsAtOnce() {
+        Workspace ws({}, false);
+        test::ScriptedPrompter prompter;
+        prompter.will_answer("Start a new Database", Answer::No);
+        Program program(ws.dir, prompter);
+        QVERIFY(!program.start());
+        QVERIFY(!fs::exists(ws.dir + "cat.kbx"));
+    }
+
+    void listsLiveRecipesWithTheMarkColumn() {
+        Workspace ws({{"zucchini bread", false, false},
+                      {"Apple Pie", true, false},
+                      {"gone one", false, true},
+                      {"Cr\xE8me br\xFBl\xE9" "e", false, false},
+                      {"gone two", false, true}});
+        test::ScriptedPrompter prompter;
+        Program program(ws.dir, prompter);
+        QVERIFY(program.start());
+        MainWindow* w = program.main_window();
+        QCOMPARE(w->list_model()->rowCount(), 3);
+        QCOMPARE(row_text(w, 0), QStringLiteral("Apple Pie").leftJustified(40) + QStringLiteral(" *"));
+        QCOMPARE(row_text(w, 1), QString::fromUtf8("Cr\u00e8me br\u00fbl\u00e9e").leftJustified(40) + QStringLiteral("  "));
+        QCOMPARE(w->list_model()->index(2).data(RecipeListModel::RecordRole).toInt(), 1);
+        QCOMPARE(counter(w, "lbl_total_recipes"), QStringLiteral("3"));
+        QCOMPARE(counter(w, "matching_recipes"), QStringLiteral("3"));
+        QCOMPARE(counter(w, "marked_recipes"), QStringLiteral("1"));
+        QCOMPARE(program.session().book().deleted_count, 2);
+        QCOMPARE(selected_row(w), 0);
+    }
+
+    void typeAheadAndWrappingKeys() {
+        Workspace ws(named({"Apple", "cheese puffs", "Chili", "Date loaf", "Eggs", "Fig jam", "Grits"}));
+        test::ScriptedPrompter prompter;
+        Program program(ws.dir, prompter);
+        QVERIFY(program.start());
+        MainWindow* w = program.main_window();
+        auto* txt = child<QLineEdit>(w, "txt_rsw");
+        QTest::keyClicks(txt, "CH");
+        QCOMPARE(selected_row(w), 1);
+        QTest::keyClicks(txt, "I");
+        QCOMPARE(selected_row(w), 2);
+        QTest::keyClicks(txt, "XYZ");
+        QCOMPARE(selected_row(w), 2);
+        txt->clear();
+        QCOMPARE(selected_row(w), 0);
+        QTest::keyClick(txt, Qt::Key_Up);
+        QCOMPARE(selected_row(w), 6);
+        QTest::keyClick(txt, Qt::Key_Down);
+        QCOMPARE(selected_row(w), 0);
+        for (int i = 0; i < 3; ++i) QTest::keyClick(txt, Qt::Key_Down);
+        QCOMPARE(selected_row(w), 3);
+        QTest::keyClick(txt, Qt::Key_PageUp);
+        QCOMPARE(selected_row(w), 6);
+        QTest::keyClick(txt, Qt::Key_PageDown);
+        QCOMPARE(selected_row(w), 0);
+    }
+
+    void f8MarksAndAdvances() {
+        Workspace ws(named({"A", "B", "C"}), true, [](Settings& s) { s.advance_on_mark = 1; });
+        test::ScriptedPrompter prompter;
+        Program program(ws.dir, prompter);
+        QVERIFY(program.start());
+        MainWindow* w = program.main_window();
+        QApplication::setActiveWindow(w);
+        auto* txt = child<QLineEdit>(w, "txt_rsw");
+        QTest::keyRelease(txt, Qt::Key_F8);
+        QVERIFY(row_text(w, 0).endsWith(QStringLiteral(" *")));
+        QCOMPARE(selected_row(w), 1);
+        QCOMPARE(counter(w, "marked_recipes"), QStringLiteral("1"));
+        QTest::keyClick(txt, Qt::Key_Up);
+        QTest::keyRelease(txt, Qt::Key_F8);
+        QVERIFY(row_text(w, 0).endsWith(QStringLiteral("  ")));
+        QCOMPARE(counter(w, "marked_recipes"), QStringLiteral("0"));
+        // The last row stays selected.
+        QCOMPARE(selected_row(w), 1);
+        QTest::keyClick(txt, Qt::Key_Down);
+        QCOMPARE(selected_row(w), 2);
+        QTest::keyRelease(txt, Qt::Key_F8);
+        QCOMPARE(selected_row(w), 2);
+        QVERIFY(row_text(w, 2).endsWith(QStringLiteral(" *")));
+    }
+
+    void markAllInMarkedModeChangesRowsInPlace() {
+        Workspace ws({{"A", true, false}, {"B", false, false}, {"C", true, false}});
+        test::ScriptedPrompter prompter;
+        Program program(ws.dir, prompter);
+        QVERIFY(program.start());
+        MainWindow* w = program.main_window();
+        auto* marked_button = child<QPushButton>(w, "sb_options_5");
+        QVERIFY(marked_button->isEnabled());
+        marked_button->click();
+        QCOMPARE(w->current_search_mode(), int(MainWindow::Marked));
+        QCOMPARE(w->list_model()->rowCount(), 2);
+        QCOMPARE(counter(w, "matching_recipes"), QStringLiteral("2"));
+        QCOMPARE(child<QLabel>(w, "lbl_ind_5")->text(), QStringLiteral("*"));
+        w->action(QStringLiteral("mnu_unmark_all"))->trigger();
+        QCOMPARE(w->list_model()->rowCount(), 2);
+        QVERIFY(row_text(w, 0).endsWith(QStringLiteral("  ")));
+        QCOMPARE(counter(w, "marked_recipes"), QStringLiteral("0"));
+        QTest::qWait(300);
+        QVERIFY(!marked_button->isEnabled());
+        // With nothing marked the mode falls back to all recipes.
+        w->select_search_mode(MainWindow::Marked);
+        QCOMPARE(prompter.titled("INFORMATION").size(), std::size_t(1));
+        QCOMPARE(w->current_search_mode(), int(MainWindow::All));
+        QCOMPARE(w->list_model()->rowCount(), 3);
+        // Mark all in mode All relists everything marked.
+        w->action(QStringLiteral("mnu_mark_all"))->trigger();
+        QCOMPARE(counter(w, "marked_recipes"), QStringLiteral("3"));
+        QVERIFY(row_text(w, 1).endsWith(QStringLiteral(" *")));
+    }
+
+    void exitAsksButClosingByTheFrameDoesNot() {
+        Workspace ws(named({"A", "B"}));
+        {
+            test::ScriptedPrompter prompter;
+            prompter.will_answer("CONFIRM", Answer::No);
+            Program program(ws.dir, prompter);
+            QVERIFY(program.start());
+            MainWindow* w = program.main_window();
+            QApplication::setActiveWindow(w);
+            QTest::keyClick(child<QLineEdit>(w, "txt_rsw"), Qt::Key_Escape);
+            QCOMPARE(prompter.titled("CONFIRM").size(), std::size_t(1));
+            QCOMPARE(prompter.asked[0].text, std::string("Do you really want to exit ?"));
+            QVERIFY(w->isVisible());
+            w->action(QStringLiteral("mnu_exit"))->trigger();
+            QCOMPARE(prompter.titled("CONFIRM").size(), std::size_t(2));
+            QVERIFY(!w->isVisible());
+        }
+        {
+            test::ScriptedPrompter prompter;
+            Program program(ws.dir, prompter);
+            QVERIFY(program.start());
+            MainWindow* w = program.main_window();
+            w->toggle_mark();
+            w->close();
+            QVERIFY(prompter.titled("CONFIRM").empty());
+            // The marks went to disk at shutdown.
+            Cookbook book(ws.dir);
+            book.load_index();
+            QCOMPARE(book.marked_count, 1);
+        }
+    }
+
+    void protectionOnAndOff() {
+        Workspace ws(named({"A"}));
+        test::ScriptedPrompter prompter;
+        Program program(ws.dir, prompter);
+        QVERIFY(program.start());
+        MainWindow* w = program.main_window();
+        auto run_dialog = [&](const std::vector<std::pair<QString, bool>>& steps) {
+            when_modal([steps](QWidget* d) {
+                QCOMPARE(d->objectName(), QStringLiteral("delprot"));
+                auto* box = child<QLineEdit>(d, "txt_password");
+                for (const auto& [text, change] : steps) {
+                    if (change) child<QCheckBox>(d, "chk_change")->click();
+                    box->setText(text);
+                    child<QPushButton>(d, "cmd_accept")->click();
+                    if (!d->isVisible()) return;
+                }
+                child<QPushButton>(d, "cmd_cancel")->click();
+            });
+            w->action(QStringLiteral("mnu_protection"))->trigger();
+        };
+        run_dialog({{QStringLiteral("secret"), false}, {QStringLiteral("secret"), false}});
+        QCOMPARE(prompter.titled("Password Accepted").size(), std::size_t(1));
+        const std::string ini = test_slurp(ws.dir + "kbx.ini");
+        QVERIFY(ini.find("sha256$") != std::string::npos);
+        QVERIFY(ini.find("\"secret\"") == std::string::npos);
+        QCOMPARE(program.session().settings.protection_on, std::int16_t(-1));
+
+        run_dialog({{QStringLiteral("wrong"), false}, {QStringLiteral("secret"), false}});
+        QCOMPARE(prompter.titled("Password Failure").size(), std::size_t(1));
+        QCOMPARE(prompter.titled("Protection Status").back().text, std::string("Recipe Protection is now ON."));
+        QCOMPARE(program.session().settings.protection_on, std::int16_t(1));
+
+        run_dialog({{QStringLiteral("secret"), false}});
+        QCOMPARE(prompter.titled("Protection Status").back().text, std::string("Recipe Protection is now OFF."));
+        QCOMPARE(program.session().settings.protection_on, std::int16_t(-1));
+    }
+
+private:
+    static std::string test_slurp(const std::string& path) {
+        QFile f(QString::fromStdString(path));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll().toStdString();
     }
 };
 

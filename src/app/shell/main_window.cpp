@@ -1,93 +1,717 @@
 #include "shell/main_window.hpp"
 
+#include <QAction>
+#include <QApplication>
+#include <QAudioOutput>
+#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QMediaPlayer>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include "help/help_viewer.hpp"
+#include "shell/app_style.hpp"
 #include "shell/qtext.hpp"
 #include "shell/recipe_list_model.hpp"
+#include "shell/small_windows.hpp"
+#include "shell/speed_bar_dialog.hpp"
 
 namespace sap {
 
+const QString MainWindow::kStandardHint = QStringLiteral("F1 Help  F8 Mark/Unmark  Press ENTER to select recipe.");
+
 namespace {
-QLabel* counter(QWidget* parent, const char* name) {
+const char* kModeKeys[6] = {"&A", "&C", "&S", "&I", "&W", "&M"};
+const char* kModeCaptions[6] = {"All Recipes", "Category", "Sub Category", "Ingredient(s)", "Wildcard Name",
+                                "Marked Recipes"};
+// The modes whose windows this build has; the others stay out of sight.
+constexpr bool kModeAvailable[6] = {true, false, false, false, false, true};
+
+QLabel* counter_label(QWidget* parent, const char* name) {
     auto* l = new QLabel(QStringLiteral("0"), parent);
     l->setObjectName(QString::fromLatin1(name));
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setMinimumWidth(60);
+    l->setProperty("framed", true);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(56);
+    l->setAutoFillBackground(true);
     return l;
 }
+
+QFont settings_font(const std::string& family, int size, int bold, int italic) {
+    QFont f(to_qstring(family));
+    if (size > 0) f.setPointSize(size);
+    f.setBold(bold != 0);
+    f.setItalic(italic != 0);
+    return f;
+}
+
+const QString kSpeedBarStore = QStringLiteral("kbx32");
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(Session& session, Prompter& prompter, QWidget* parent)
+    : QMainWindow(parent), session_(session), prompter_(prompter) {
     setObjectName(QStringLiteral("fmain"));
     setWindowTitle(QStringLiteral("The Saporia 2000"));
+    setWindowIcon(program_icon());
+    build_controls();
+    build_menus();
+    build_speed_bar();
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("Timer1"));
+    timer_->setInterval(250);
+    connect(timer_, &QTimer::timeout, this, &MainWindow::on_timer);
+    timer_->start();
+    qApp->installEventFilter(this);
+    setMinimumSize(twips_to_pixels(this, 6500), twips_to_pixels(this, 6195));
+    const Settings& s = session_.settings;
+    if (s.main_width > 0 && s.main_height > 0)
+        resize(twips_to_pixels(this, s.main_width), twips_to_pixels(this, s.main_height));
+    else
+        resize(twips_to_pixels(this, 11000), twips_to_pixels(this, 8600));
+    toolbar_->setVisible(s.speed_bar_visible == 1);
+    actions_.at(QStringLiteral("mnu_speed_bar"))->setChecked(s.speed_bar_visible == 1);
+    actions_.at(QStringLiteral("mnu_configure_speed_bar"))->setEnabled(s.speed_bar_visible == 1);
+    apply_colours(this, s);
+    show_hint(kStandardHint);
+}
+
+MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+
+void MainWindow::build_controls() {
+    const Settings& s = session_.settings;
     auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
+    central->setObjectName(QStringLiteral("central"));
+    auto* grid = new QGridLayout(central);
+    grid->setHorizontalSpacing(twips_to_pixels(this, 225));
+
+    auto* name_caption = new QLabel(QStringLiteral("Enter Recipe Name:"), central);
+    name_caption->setObjectName(QStringLiteral("lbl_name_caption"));
+    lbl_search_ = new QLabel(central);
+    lbl_search_->setObjectName(QStringLiteral("lbl_search"));
+    lbl_search_->setToolTip(QStringLiteral("Criteria from the last search."));
+    auto* marked_caption = new QLabel(QStringLiteral("Marked (*)  "), central);
+    marked_caption->setObjectName(QStringLiteral("lbl_marked_caption"));
+    auto* top = new QHBoxLayout();
+    top->addWidget(name_caption);
+    top->addWidget(lbl_search_, 1);
+    top->addWidget(marked_caption);
+    grid->addLayout(top, 0, 0);
+
+    txt_rsw_ = new QLineEdit(central);
+    txt_rsw_->setObjectName(QStringLiteral("txt_rsw"));
+    txt_rsw_->setMaxLength(40);
+    txt_rsw_->installEventFilter(this);
+    connect(txt_rsw_, &QLineEdit::textChanged, this, &MainWindow::type_ahead);
+    grid->addWidget(txt_rsw_, 1, 0);
 
     rsw_ = new QListView(central);
     rsw_->setObjectName(QStringLiteral("rsw"));
     rsw_->setUniformItemSizes(true);
     rsw_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rsw_->setSelectionMode(QAbstractItemView::SingleSelection);
     // The mark stands in column 42 of every row, so the list needs fixed-width letters.
-    rsw_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    QFont list_font = settings_font(s.rsw_font_name, s.rsw_font_size, s.rsw_font_bold, s.rsw_font_italic);
+    if (!QFontInfo(list_font).fixedPitch()) {
+        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fixed.setPointSize(list_font.pointSize() + 1);
+        fixed.setBold(list_font.bold());
+        fixed.setItalic(list_font.italic());
+        list_font = fixed;
+    }
+    rsw_->setFont(list_font);
     model_ = new RecipeListModel(this);
     rsw_->setModel(model_);
-    layout->addWidget(rsw_, 1);
+    rsw_->installEventFilter(this);
+    rsw_->viewport()->installEventFilter(this);
+    connect(rsw_, &QListView::clicked, this, [this] {
+        cmd_tag_->setEnabled(true);
+        cmd_view_->setEnabled(true);
+    });
+    connect(rsw_, &QListView::doubleClicked, this, [this] { view_selected(); });
+    grid->addWidget(rsw_, 2, 0);
 
-    auto* counters = new QGridLayout();
-    counters->addWidget(new QLabel(QStringLiteral("Total Recipes"), central), 0, 0);
-    lbl_total_recipes_ = counter(central, "lbl_total_recipes");
-    counters->addWidget(lbl_total_recipes_, 0, 1);
-    counters->addWidget(new QLabel(QStringLiteral("Matching Recipes"), central), 0, 2);
-    matching_recipes_ = counter(central, "matching_recipes");
-    counters->addWidget(matching_recipes_, 0, 3);
-    counters->addWidget(new QLabel(QStringLiteral("Marked Recipes"), central), 0, 4);
-    marked_recipes_ = counter(central, "marked_recipes");
-    counters->addWidget(marked_recipes_, 0, 5);
-    counters->setColumnStretch(6, 1);
-    layout->addLayout(counters);
+    cmd_view_ = new QPushButton(QStringLiteral("&View Selected Recipe"), central);
+    cmd_view_->setObjectName(QStringLiteral("cmd_view"));
+    cmd_tag_ = new QPushButton(QStringLiteral("Mar&k/Unmark Recipe"), central);
+    cmd_tag_->setObjectName(QStringLiteral("cmd_tag"));
+    cmd_tag_->setEnabled(false);
+    cmd_view_->setEnabled(false);
+    connect(cmd_view_, &QPushButton::clicked, this, &MainWindow::view_selected);
+    connect(cmd_tag_, &QPushButton::clicked, this, &MainWindow::toggle_mark);
+    auto* buttons = new QHBoxLayout();
+    // Each button takes a little under half the list's width.
+    buttons->addWidget(cmd_view_, 47);
+    buttons->addStretch(6);
+    buttons->addWidget(cmd_tag_, 47);
+    grid->addLayout(buttons, 3, 0);
 
-    lbl_problems_ = new QLabel(central);
-    lbl_problems_->setObjectName(QStringLiteral("lbl_hint"));
-    lbl_problems_->setWordWrap(true);
-    layout->addWidget(lbl_problems_);
+    // The right column: search modes, then the counters.
+    auto* right = new QVBoxLayout();
+    auto* frame = new QGroupBox(QStringLiteral("Search Options"), central);
+    frame->setObjectName(QStringLiteral("fra_search"));
+    frame->installEventFilter(this);
+    auto* fl = new QGridLayout(frame);
+    for (int i = 0; i < 6; ++i) {
+        auto* b = new QPushButton(QString::fromLatin1(kModeKeys[i]), frame);
+        b->setObjectName(QStringLiteral("sb_options_%1").arg(i));
+        b->setFixedWidth(twips_to_pixels(this, 480));
+        connect(b, &QPushButton::clicked, this, [this, i] { select_search_mode(i); });
+        auto* ind = new QLabel(frame);
+        ind->setObjectName(QStringLiteral("lbl_ind_%1").arg(i));
+        ind->setFixedWidth(twips_to_pixels(this, 200));
+        ind->setAlignment(Qt::AlignCenter);
+        auto* cap = new QLabel(QString::fromLatin1(kModeCaptions[i]), frame);
+        cap->setObjectName(QStringLiteral("lbl_options_%1").arg(i));
+        cap->installEventFilter(this);
+        fl->addWidget(b, i, 0);
+        fl->addWidget(ind, i, 1);
+        fl->addWidget(cap, i, 2);
+        sb_options_[static_cast<std::size_t>(i)] = b;
+        lbl_ind_[static_cast<std::size_t>(i)] = ind;
+        sb_captions_[static_cast<std::size_t>(i)] = cap;
+        b->setVisible(kModeAvailable[i]);
+        ind->setVisible(kModeAvailable[i]);
+        cap->setVisible(kModeAvailable[i]);
+    }
+    right->addWidget(frame);
+    auto* counts = new QGridLayout();
+    lbl_total_recipes_ = counter_label(central, "lbl_total_recipes");
+    matching_recipes_ = counter_label(central, "matching_recipes");
+    marked_recipes_ = counter_label(central, "marked_recipes");
+    counts->addWidget(new QLabel(QStringLiteral("Total Recipes"), central), 0, 0);
+    counts->addWidget(lbl_total_recipes_, 0, 1);
+    counts->addWidget(new QLabel(QStringLiteral("Matching Recipes"), central), 1, 0);
+    counts->addWidget(matching_recipes_, 1, 1);
+    counts->addWidget(new QLabel(QStringLiteral("Marked Recipes"), central), 2, 0);
+    counts->addWidget(marked_recipes_, 2, 1);
+    right->addSpacing(twips_to_pixels(this, 240));
+    right->addLayout(counts);
+    right->addStretch(1);
+    auto* right_box = new QWidget(central);
+    right_box->setLayout(right);
+    right_box->setFixedWidth(twips_to_pixels(this, 3000));
+    grid->addWidget(right_box, 0, 1, 4, 1);
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(0, 1);
 
+    lbl_user_name_ = new QLabel(central);
+    lbl_user_name_->setObjectName(QStringLiteral("lbl_user_name"));
+    lbl_user_name_->setAlignment(Qt::AlignCenter);
+    lbl_user_name_->setFont(
+        settings_font(s.user_name_font_name, s.user_name_font_size, s.user_name_font_bold, s.user_name_font_italic));
+    lbl_user_name_->setText(to_qstring(s.user_name.empty() ? std::string(kDefaultUserName) : s.user_name));
+    lbl_user_name_->setProperty("own_colours", true);
+    lbl_user_name_->setAutoFillBackground(true);
+    QPalette bp = lbl_user_name_->palette();
+    bp.setColor(QPalette::Window, stored_colour(s.user_name_back_color));
+    bp.setColor(QPalette::WindowText, stored_colour(s.user_name_fore_color));
+    lbl_user_name_->setPalette(bp);
+    lbl_user_name_->installEventFilter(this);
+    grid->addWidget(lbl_user_name_, 4, 0, 1, 2);
+
+    lbl_hint_ = new QLabel(central);
+    lbl_hint_->setObjectName(QStringLiteral("lbl_hint"));
+    lbl_hint_->setFrameShape(QFrame::Panel);
+    lbl_hint_->setFrameShadow(QFrame::Sunken);
+    grid->addWidget(lbl_hint_, 5, 0, 1, 2);
+
+    for (QWidget* w : {static_cast<QWidget*>(central), static_cast<QWidget*>(cmd_view_), static_cast<QWidget*>(cmd_tag_)})
+        w->installEventFilter(this);
     setCentralWidget(central);
-    resize(640, 560);
 }
 
-MainWindow::~MainWindow() = default;
+QAction* MainWindow::action(const QString& name) const {
+    auto it = actions_.find(name);
+    return it == actions_.end() ? nullptr : it->second;
+}
 
-bool MainWindow::open_cookbook(const std::string& dir, QString* error) {
-    auto book = std::make_unique<Cookbook>(dir);
-    Problems problems;
-    try {
-        book->load_categories();
-        book->load_index({}, &problems);
-        book->collect_active_categories();
-        book->ensure_slot_files();
-    } catch (const StoreError& e) {
-        if (error) *error = to_qstring(e.what());
-        return false;
+void MainWindow::build_menus() {
+    auto add = [this](QMenu* menu, const char* name, const QString& text, const QKeySequence& key,
+                      const std::function<void()>& run) {
+        auto* a = menu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty()) a->setShortcut(key);
+        connect(a, &QAction::triggered, this, run);
+        actions_[a->objectName()] = a;
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnu_file"));
+    add(file, "mnu_exit", QStringLiteral("E&xit"), {}, [this] { request_exit(); });
+
+    QMenu* recipe = menuBar()->addMenu(QStringLiteral("&Recipe"));
+    recipe->setObjectName(QStringLiteral("mnu_recipe"));
+    add(recipe, "mnu_protection", QStringLiteral("&Protection"), QKeySequence(Qt::CTRL | Qt::Key_R),
+        [this] { open_protection(); });
+    add(recipe, "mnu_mark_all", QStringLiteral("&Mark All Displayed"), QKeySequence(Qt::CTRL | Qt::Key_A),
+        [this] { mark_all_listed(false); });
+    add(recipe, "mnu_unmark_all", QStringLiteral("&Unmark All Displayed"), QKeySequence(Qt::CTRL | Qt::Key_B),
+        [this] { mark_all_listed(true); });
+
+    QMenu* util = menuBar()->addMenu(QStringLiteral("&Utilities"));
+    util->setObjectName(QStringLiteral("mnu_utilities"));
+    QAction* bar = add(util, "mnu_speed_bar", QStringLiteral("&Speed Bar"), {}, [this] { toggle_speed_bar(); });
+    bar->setCheckable(true);
+    add(util, "mnu_configure_speed_bar", QStringLiteral("Configure Speed Bar"), {}, [this] { configure_speed_bar(); });
+    add(util, "mnu_stop_sound", QStringLiteral("&Stop Opening Sound Now!"), {}, [this] { stop_opening_sound(); });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnu_help"));
+    add(help, "mnu_help_contents", QStringLiteral("&Contents"), {}, [] {
+        open_help(help_topic::contents);
+        help_window()->show_contents();
+    });
+    add(help, "mnu_help_search", QStringLiteral("&Search for help by topic"), {}, [] {
+        open_help(help_topic::contents);
+        help_window()->show_search();
+    });
+    add(help, "mnu_help_help", QStringLiteral("&How to use Help"), {}, [] { open_help(help_topic::how_to_use_help); });
+    add(help, "mnu_about", QStringLiteral("&About"), {}, [this] {
+        AboutDialog about(session_.settings, prompter_, this);
+        about.exec();
+    });
+}
+
+void MainWindow::build_speed_bar() {
+    toolbar_ = new QToolBar(QStringLiteral("Speed Bar"), this);
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setMovable(false);
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addToolBar(Qt::TopToolBarArea, toolbar_);
+    struct Button {
+        const char* key;
+        const char* text;
+        const char* tip;
+        std::function<void()> run;
+    };
+    const std::vector<Button> buttons = {
+        {"tb_prot", "Protect", "Recipe Protection", [this] { open_protection(); }},
+        {"tb_markall", "Mark All", "Mark Displayed Recipes",
+         [this] {
+             mark_all_listed(false);
+             txt_rsw_->setFocus();
+         }},
+        {"tb_unmark", "Unmark", "Unmark Recipes",
+         [this] {
+             mark_all_listed(true);
+             txt_rsw_->setFocus();
+         }},
+    };
+    for (const auto& b : buttons) {
+        auto* a = new QAction(QString::fromLatin1(b.text), this);
+        a->setObjectName(QString::fromLatin1(b.key));
+        a->setToolTip(QString::fromLatin1(b.tip));
+        // The customise dialog shows each button by its description, which is its tool tip.
+        a->setStatusTip(QString::fromLatin1(b.tip));
+        connect(a, &QAction::triggered, this, b.run);
+        actions_[a->objectName()] = a;
+        speed_bar_keys_ << a->objectName();
     }
-    book_ = std::move(book);
-    QStringList lines;
-    for (const auto& p : problems) lines << to_qstring(p);
-    lbl_problems_->setText(lines.join(QLatin1Char('\n')));
-    relist();
+    apply_speed_bar_layout(speed_bar_keys_);
+}
+
+void MainWindow::apply_speed_bar_layout(const QStringList& keys) {
+    toolbar_->clear();
+    for (const QString& k : keys) {
+        if (k == QLatin1String("|")) {
+            toolbar_->addSeparator();
+            continue;
+        }
+        QAction* a = action(k);
+        if (!a || !speed_bar_keys_.contains(k)) continue;
+        toolbar_->addAction(a);
+        if (QWidget* w = toolbar_->widgetForAction(a)) w->setObjectName(k);
+    }
+}
+
+void MainWindow::configure_speed_bar() {
+    QStringList current;
+    for (QAction* a : toolbar_->actions()) current << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
+    std::vector<SpeedBarDialog::Entry> all;
+    for (const QString& k : speed_bar_keys_) all.push_back({k, action(k)->toolTip()});
+    SpeedBarDialog dlg(session_.settings, all, current, this);
+    if (dlg.exec() != QDialog::Accepted) return;
+    apply_speed_bar_layout(dlg.layout_keys());
+    QSettings("mainbar", "user1").setValue(kSpeedBarStore, dlg.layout_keys());
+    update_commands();
+}
+
+void MainWindow::toggle_speed_bar() {
+    Settings& s = session_.settings;
+    s.speed_bar_visible = s.speed_bar_visible == 1 ? 0 : 1;
+    const bool shown = s.speed_bar_visible == 1;
+    toolbar_->setVisible(shown);
+    action(QStringLiteral("mnu_speed_bar"))->setChecked(shown);
+    action(QStringLiteral("mnu_configure_speed_bar"))->setEnabled(shown);
+}
+
+void MainWindow::show_cookbook() {
+    lbl_total_recipes_->setText(QString::number(session_.book().total_recipes));
+    select_search_mode(All);
+    update_commands();
+    if (!session_.load_problems.empty()) {
+        std::string text = "Some of the cookbook's files are damaged. What could be read was loaded:\r\n";
+        std::size_t shown = 0;
+        for (const auto& p : session_.load_problems) {
+            if (++shown > 12) {
+                text += "\r\n... and " + std::to_string(session_.load_problems.size() - 12) + " more.";
+                break;
+            }
+            text += "\r\n" + p;
+        }
+        prompter_.inform("Damaged Cookbook", text, Icon::Warning);
+    }
+}
+
+void MainWindow::set_counters() {
+    const Cookbook& book = session_.book();
+    lbl_total_recipes_->setText(QString::number(book.total_recipes));
+    matching_recipes_->setText(QString::number(model_->rowCount()));
+    marked_recipes_->setText(QString::number(book.marked_count));
+}
+
+void MainWindow::select_row(int row) {
+    if (row < 0 || row >= model_->rowCount()) return;
+    QModelIndex i = model_->index(row);
+    rsw_->setCurrentIndex(i);
+    rsw_->selectionModel()->select(i, QItemSelectionModel::ClearAndSelect);
+}
+
+void MainWindow::select_search_mode(int mode) {
+    if (!session_.has_book()) return;
+    Cookbook& book = session_.book();
+    current_search_mode_ = mode;
+    for (int i = 0; i < 6; ++i) lbl_ind_[static_cast<std::size_t>(i)]->setText(i == mode ? QStringLiteral("*") : QString());
+    rsw_->hide();
+    if (mode == Marked) {
+        if (book.marked_count == 0) {
+            rsw_->show();
+            Message m{"INFORMATION", "There are no MARKED recipes!", Icon::Warning, Buttons::Ok};
+            m.beep = true;
+            prompter_.ask(m);
+            select_search_mode(All);
+            return;
+        }
+        std::vector<int> rows;
+        for (int r = 1; r <= book.record_count(); ++r) {
+            const IndexRecord& rec = book.record(r);
+            if (rec.marked == 1 && rec.deleted == 0) rows.push_back(r);
+        }
+        model_->set_records(&book, std::move(rows));
+        book.marked_count = model_->rowCount();
+        lbl_search_->clear();
+        txt_rsw_->setFocus();
+    } else {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        book.marked_count = 0;
+        std::vector<int> rows = book.sorted_live_records();
+        for (int r : rows)
+            if (book.record(r).marked == 1) ++book.marked_count;
+        model_->set_sorted_records(&book, std::move(rows));
+        lbl_search_->clear();
+        QApplication::restoreOverrideCursor();
+    }
+    rsw_->show();
+    set_counters();
+    {
+        QSignalBlocker block(txt_rsw_);
+        txt_rsw_->clear();
+    }
+    cmd_view_->setEnabled(false);
+    if (model_->rowCount() > 0) select_row(0);
+    apply_rsw_hscroll();
+}
+
+void MainWindow::update_commands() {
+    const Settings& s = session_.settings;
+    const Cookbook* book = session_.has_book() ? &session_.book() : nullptr;
+    const bool any = book && book->total_recipes > 0;
+    action(QStringLiteral("mnu_stop_sound"))->setVisible(!s.opening_sound.empty());
+    for (const char* name : {"mnu_mark_all", "mnu_unmark_all", "tb_markall", "tb_unmark"})
+        action(QString::fromLatin1(name))->setEnabled(any);
+    for (int i = 0; i < 6; ++i) {
+        sb_options_[static_cast<std::size_t>(i)]->setEnabled(any);
+        sb_captions_[static_cast<std::size_t>(i)]->setEnabled(any);
+    }
+    on_timer();
+}
+
+void MainWindow::on_timer() {
+    const bool marked = session_.has_book() && session_.book().marked_count != 0;
+    sb_options_[Marked]->setEnabled(marked);
+    sb_captions_[Marked]->setEnabled(marked);
+}
+
+void MainWindow::view_selected() {
+    QModelIndex i = rsw_->currentIndex();
+    if (!i.isValid() || !rsw_->selectionModel()->isSelected(i)) {
+        Message m{"INFORMATION", "You must Select a Recipe Before You Can View it.", Icon::Information, Buttons::Ok};
+        m.beep = true;
+        prompter_.ask(m);
+        return;
+    }
+    emit view_requested(model_->record_at(i.row()));
+}
+
+void MainWindow::toggle_mark() {
+    QModelIndex i = rsw_->currentIndex();
+    if (!i.isValid() || !rsw_->selectionModel()->isSelected(i)) {
+        cmd_tag_->setEnabled(false);
+        return;
+    }
+    const int row = i.row();
+    const int r = model_->record_at(row);
+    const std::string text = session_.book().list_row(r);
+    const bool marked = text.size() > 41 && text[41] != ' ';
+    session_.set_marked(r, !marked);
+    model_->refresh_row(row);
+    marked_recipes_->setText(QString::number(session_.book().marked_count));
+    if (session_.settings.advance_on_mark != 0 && row + 1 < model_->rowCount()) select_row(row + 1);
+    txt_rsw_->setFocus();
+}
+
+void MainWindow::mark_all_listed(bool unmark) {
+    if (!session_.has_book()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (int r : model_->records()) session_.set_marked(r, !unmark);
+    if (current_search_mode_ != All) {
+        rsw_->hide();
+        model_->refresh_all();
+        rsw_->show();
+    } else {
+        select_search_mode(All);
+    }
+    QApplication::restoreOverrideCursor();
+    matching_recipes_->setText(QString::number(model_->rowCount()));
+    marked_recipes_->setText(QString::number(session_.book().marked_count));
+}
+
+void MainWindow::type_ahead(const QString& text) {
+    cmd_view_->setEnabled(true);
+    int row = model_->find_prefix(from_qstring(text.toUpper()));
+    if (row < 0) return;
+    select_row(row);
+    if (row > 4)
+        rsw_->scrollTo(model_->index(row - 4), QAbstractItemView::PositionAtTop);
+    else
+        rsw_->scrollTo(model_->index(row), QAbstractItemView::EnsureVisible);
+}
+
+bool MainWindow::txt_rsw_key(QKeyEvent* k) {
+    const int n = model_->rowCount();
+    const int cur = rsw_->currentIndex().isValid() ? rsw_->currentIndex().row() : -1;
+    int next;
+    switch (k->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: view_selected(); return true;
+    case Qt::Key_Down: next = cur + 1 >= n ? 0 : cur + 1; break;
+    case Qt::Key_Up: next = cur - 1 < 0 ? n - 1 : cur - 1; break;
+    case Qt::Key_PageDown: next = cur + 10 >= n ? 0 : cur + 10; break;
+    case Qt::Key_PageUp: next = cur - 10 < 0 ? n - 1 : cur - 10; break;
+    default: return false;
+    }
+    if (n > 0) {
+        select_row(next);
+        rsw_->scrollTo(model_->index(next));
+        cmd_view_->setEnabled(true);
+        cmd_tag_->setEnabled(true);
+    }
     return true;
 }
 
-void MainWindow::relist() {
-    model_->set_rows(book_.get(), book_->sorted_live_records());
-    lbl_total_recipes_->setText(QString::number(book_->total_recipes));
-    matching_recipes_->setText(QString::number(model_->rowCount()));
-    marked_recipes_->setText(QString::number(book_->marked_count));
-    if (model_->rowCount() > 0) rsw_->setCurrentIndex(model_->index(0));
+QString MainWindow::hint_with(const std::string& text) const {
+    return kStandardHint + QStringLiteral("     (") + to_qstring(text) + QStringLiteral(")");
+}
+
+void MainWindow::show_hint(const QString& text) { lbl_hint_->setText(text); }
+
+bool MainWindow::eventFilter(QObject* o, QEvent* e) {
+    const auto type = e->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && QApplication::activeWindow() == this &&
+        o->isWidgetType() && static_cast<QWidget*>(o)->window() == this) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (type == QEvent::KeyRelease && k->key() == Qt::Key_F8 && !k->isAutoRepeat()) {
+            toggle_mark();
+            return true;
+        }
+        if (type == QEvent::KeyPress && k->key() == Qt::Key_Escape) {
+            request_exit();
+            return true;
+        }
+        if (type == QEvent::KeyPress && k->key() == Qt::Key_F1) {
+            open_help(help_topic::main_window);
+            return true;
+        }
+    }
+    if (o == txt_rsw_) {
+        if (type == QEvent::KeyPress && txt_rsw_key(static_cast<QKeyEvent*>(e))) return true;
+        if (type == QEvent::FocusIn) {
+            if (sound_ && sound_->mediaStatus() == QMediaPlayer::EndOfMedia) stop_opening_sound();
+            if (session_.has_book()) marked_recipes_->setText(QString::number(session_.recount_marked()));
+            show_hint(hint_with(session_.settings.cookbook_dir));
+        }
+        if (type == QEvent::Enter) show_hint(QStringLiteral(" Recipe Name Speed Search. Type The First Few Characters Of The Recipe Name."));
+    } else if (o == rsw_ && type == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            view_selected();
+            return true;
+        }
+        if (k->key() == Qt::Key_F8 || k->key() == Qt::Key_Escape || k->key() == Qt::Key_F1) return false;
+        // Any other key goes on with the type-ahead in the name box.
+        txt_rsw_->setFocus();
+        if (!k->text().isEmpty() && k->text().at(0).isPrint()) {
+            QKeyEvent copy(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
+            QApplication::sendEvent(txt_rsw_, &copy);
+        }
+        return true;
+    } else if (o == lbl_user_name_) {
+        if (type == QEvent::MouseButtonDblClick) {
+            change_user_name();
+            return true;
+        }
+        if (type == QEvent::Enter) show_hint(QStringLiteral(" Double Click Here To Change The Name."));
+    } else if (type == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < 6; ++i)
+            if (o == sb_captions_[static_cast<std::size_t>(i)] && sb_options_[static_cast<std::size_t>(i)]->isEnabled()) {
+                select_search_mode(i);
+                return true;
+            }
+    }
+    if (type == QEvent::Enter && o != txt_rsw_ && o != lbl_user_name_ && o->isWidgetType() &&
+        static_cast<QWidget*>(o)->window() == this && o->parent() != nullptr && !o->inherits("QLabel"))
+        show_hint(hint_with(session_.settings.cookbook_name));
+    return QMainWindow::eventFilter(o, e);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* e) { QMainWindow::keyPressEvent(e); }
+void MainWindow::keyReleaseEvent(QKeyEvent* e) { QMainWindow::keyReleaseEvent(e); }
+
+bool MainWindow::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) on_activated();
+    return QMainWindow::event(e);
+}
+
+void MainWindow::on_activated() {
+    QApplication::restoreOverrideCursor();
+    txt_rsw_->setFocus();
+    if (session_.has_book() && session_.store().mark_new) {
+        session_.store().mark_new = 0;
+        select_search_mode(All);
+    }
+    apply_rsw_hscroll();
+    if (first_activation_) {
+        first_activation_ = false;
+        QVariant saved = QSettings("mainbar", "user1").value(kSpeedBarStore);
+        if (saved.isValid()) apply_speed_bar_layout(saved.toStringList());
+    }
+    show_hint(kStandardHint);
+    const Settings& s = session_.settings;
+    if (s.title_in_user_name == 1) lbl_user_name_->setText(to_qstring(s.cookbook_name));
+    if (lbl_user_name_->text().trimmed().isEmpty()) lbl_user_name_->setText(QStringLiteral("Your Name Can Go Here!"));
+    QModelIndex i = rsw_->currentIndex();
+    cmd_view_->setEnabled(i.isValid() && rsw_->selectionModel()->isSelected(i));
+}
+
+void MainWindow::apply_rsw_hscroll() {
+    if (session_.settings.rsw_hscroll == 1) {
+        const int extra = QFontMetrics(font()).horizontalAdvance(QString(102, QLatin1Char(' ')));
+        model_->set_row_size(QSize(rsw_->viewport()->width() + extra, rsw_->sizeHintForRow(0) > 0 ? rsw_->sizeHintForRow(0)
+                                                                                                   : rsw_->fontMetrics().height() + 2));
+        rsw_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    } else {
+        model_->set_row_size(QSize());
+        rsw_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    if (isMinimized()) return;
+    // The settings keep the size of the last repaint, in twips.
+    if (!isMaximized()) {
+        const qreal dpi = logicalDpiY();
+        session_.settings.main_width = static_cast<std::int16_t>(std::min(32767.0, width() * 1440.0 / dpi));
+        session_.settings.main_height = static_cast<std::int16_t>(std::min(32767.0, height() * 1440.0 / dpi));
+    }
+}
+
+void MainWindow::change_user_name() {
+    Settings& s = session_.settings;
+    if (s.title_in_user_name == 1) {
+        if (!prompter_.yes("Question", "The name is currently defined as the Cookbook Title.  Do you want to enter "
+                                       "your name (or phrase) instead?"))
+            return;
+        s.title_in_user_name = 0;
+    }
+    NameDialog dlg(s, lbl_user_name_, this);
+    dlg.exec();
+}
+
+void MainWindow::open_protection() {
+    ProtectionDialog dlg(session_, prompter_, this);
+    dlg.exec();
+    update_commands();
+}
+
+void MainWindow::play_opening_sound() {
+    const std::string& name = session_.settings.opening_sound;
+    if (name.empty()) return;
+    sound_ = new QMediaPlayer(this);
+    sound_out_ = new QAudioOutput(this);
+    sound_->setAudioOutput(sound_out_);
+    sound_->setSource(QUrl::fromLocalFile(to_qstring(session_.program_dir() + name)));
+    sound_->play();
+}
+
+void MainWindow::stop_opening_sound() {
+    if (sound_) {
+        sound_->stop();
+        sound_->deleteLater();
+        sound_ = nullptr;
+    }
+    action(QStringLiteral("mnu_stop_sound"))->setVisible(false);
+}
+
+void MainWindow::request_exit() {
+    if (prompter_.ask({"CONFIRM", "Do you really want to exit ?", Icon::Question, Buttons::YesNo}) == Answer::Yes)
+        close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    if (!shut_down_) shut_down();
+    e->accept();
+}
+
+void MainWindow::shut_down() {
+    shut_down_ = true;
+    timer_->stop();
+    if (session_.has_book()) select_search_mode(All);
+    stop_opening_sound();
+    ClosingWindow closing(session_.settings, this);
+    closing.show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    session_.save_on_exit(prompter_, [&closing](const std::string& status) {
+        closing.set_status(to_qstring(status));
+        QApplication::processEvents();
+    });
+    QApplication::restoreOverrideCursor();
+    closing.hide();
+    session_.backup_reminder(prompter_);
 }
 
 } // namespace sap

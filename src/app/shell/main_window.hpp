@@ -1,13 +1,25 @@
 #pragma once
-// The main window: the cookbook's recipes in the sorted main list with the
-// total, matching and marked counters.
+// The main window fmain: the type-ahead name box over the sorted recipe list,
+// the search-mode buttons, the counters, the hint line, the user-name banner,
+// the menus and the speed bar.
 #include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <map>
 #include <memory>
 
-#include "store/cookbook.hpp"
+#include "shell/prompter.hpp"
+#include "shell/session.hpp"
 
+class QAction;
 class QLabel;
+class QLineEdit;
 class QListView;
+class QMediaPlayer;
+class QAudioOutput;
+class QPushButton;
+class QTimer;
+class QToolBar;
 
 namespace sap {
 
@@ -16,24 +28,87 @@ class RecipeListModel;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    MainWindow(Session& session, Prompter& prompter, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Opens the cookbook in dir and lists it. Returns false, with the reason
-    // in `error`, when there is no cookbook there.
-    bool open_cookbook(const std::string& dir, QString* error = nullptr);
-    Cookbook* cookbook() { return book_.get(); }
+    enum SearchMode { All = 0, Category = 1, SubCategory = 2, Ingredient = 3, Wildcard = 4, Marked = 5 };
+
+    // Fills the list and the counters from the session's cookbook.
+    void show_cookbook();
+    void select_search_mode(int mode);
+    int current_search_mode() const { return current_search_mode_; }
+    void toggle_mark();
+    void mark_all_listed(bool unmark);
+    void update_commands();
+    void view_selected();
+    // Asks "Do you really want to exit ?"; Yes closes the window.
+    void request_exit();
+    void toggle_speed_bar();
+    void play_opening_sound();
+
+    RecipeListModel* list_model() const { return model_; }
+    QAction* action(const QString& name) const;
+
+    static const QString kStandardHint;
+
+signals:
+    // The user asked to view the recipe of this record.
+    void view_requested(int record);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void relist();
+    void build_controls();
+    void build_menus();
+    void build_speed_bar();
+    void apply_speed_bar_layout(const QStringList& keys);
+    void configure_speed_bar();
+    void set_counters();
+    void select_row(int row);
+    void type_ahead(const QString& text);
+    bool txt_rsw_key(QKeyEvent* k);
+    void on_activated();
+    void on_timer();
+    void show_hint(const QString& text);
+    QString hint_with(const std::string& dir_or_name) const;
+    void stop_opening_sound();
+    void change_user_name();
+    void open_protection();
+    void apply_rsw_hscroll();
+    void shut_down();
 
-    std::unique_ptr<Cookbook> book_;
+    Session& session_;
+    Prompter& prompter_;
     RecipeListModel* model_ = nullptr;
+    int current_search_mode_ = All;
+    bool first_activation_ = true;
+    bool shut_down_ = false;
+
+    QLineEdit* txt_rsw_ = nullptr;
     QListView* rsw_ = nullptr;
+    QPushButton* cmd_view_ = nullptr;
+    QPushButton* cmd_tag_ = nullptr;
+    std::array<QPushButton*, 6> sb_options_{};
+    std::array<QLabel*, 6> sb_captions_{};
+    std::array<QLabel*, 6> lbl_ind_{};
     QLabel* lbl_total_recipes_ = nullptr;
     QLabel* matching_recipes_ = nullptr;
     QLabel* marked_recipes_ = nullptr;
-    QLabel* lbl_problems_ = nullptr;
+    QLabel* lbl_search_ = nullptr;
+    QLabel* lbl_hint_ = nullptr;
+    QLabel* lbl_user_name_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    QTimer* timer_ = nullptr;
+    std::map<QString, QAction*> actions_;
+    QStringList speed_bar_keys_;
+    QMediaPlayer* sound_ = nullptr;
+    QAudioOutput* sound_out_ = nullptr;
 };
 
 } // namespace sap

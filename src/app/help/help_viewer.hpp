@@ -1,0 +1,64 @@
+#pragma once
+// The program's help: HTML pages built into the program, shown with a
+// contents list, a keyword search and topics opened by number.
+#include <QWidget>
+#include <vector>
+
+class QLineEdit;
+class QListWidget;
+class QTabWidget;
+class QTextBrowser;
+
+namespace sap {
+
+struct HelpTopic {
+    int number = 0;
+    QString file;
+    QString title;
+    QStringList keywords;
+};
+
+// The topics of the help, read once from the built-in list.
+const std::vector<HelpTopic>& help_topics();
+
+class HelpViewer : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpViewer(QWidget* parent = nullptr);
+
+    // Shows the topic with this number (the contents for an unknown one).
+    void show_topic(int number);
+    void show_contents();
+    void show_search(const QString& keyword = QString());
+    QString current_title() const;
+
+private:
+    void fill_keywords(const QString& prefix);
+
+    QTabWidget* tabs_;
+    QListWidget* lst_contents_;
+    QLineEdit* txt_keyword_;
+    QListWidget* lst_keywords_;
+    QTextBrowser* browser_;
+};
+
+// Opens the help window (one for the whole program) at a topic.
+void open_help(int topic);
+// The help window, when it has been opened.
+HelpViewer* help_window();
+
+// The topic numbers the windows open with F1 or their Help button.
+namespace help_topic {
+inline constexpr int contents = 1;
+inline constexpr int main_window = 2;
+inline constexpr int marking = 3;
+inline constexpr int protection = 4;
+inline constexpr int user_name = 5;
+inline constexpr int speed_bar = 6;
+inline constexpr int starting = 7;
+inline constexpr int about = 8;
+inline constexpr int how_to_use_help = 9;
+inline constexpr int backup = 31;
+} // namespace help_topic
+
+} // namespace sap

@@ -1,0 +1,150 @@
+#include "shell/app_style.hpp"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QMenuBar>
+#include <QStatusBar>
+
+namespace sap {
+
+namespace {
+
+// Draws the 3-D frames on the window, round each framed control, the way a
+// window paints on itself behind its controls: a transparent layer under the
+// controls, so the frames sit in the gaps between them.
+class FrameLayer : public QWidget {
+public:
+    explicit FrameLayer(QWidget* window) : QWidget(window) {
+        setObjectName(QStringLiteral("frame_layer"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        window->installEventFilter(this);
+        setGeometry(window->rect());
+        lower();
+    }
+    int width_px = 0;
+    bool raised = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == parent() && e->type() == QEvent::Resize) {
+            setGeometry(parentWidget()->rect());
+            lower();
+        }
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override {
+        if (width_px <= 0) return;
+        QPainter p(this);
+        const QColor light(255, 255, 255), dark(64, 64, 64);
+        const QColor top_left = raised ? light : dark;
+        const QColor bottom_right = raised ? dark : light;
+        for (QWidget* c : parentWidget()->findChildren<QWidget*>()) {
+            if (c == this || !c->isVisible() || !framed(c)) continue;
+            QRect r(c->mapTo(parentWidget(), QPoint(0, 0)), c->size());
+            for (int k = 1; k <= width_px; ++k) {
+                QRect f = r.adjusted(-k, -k, k - 1, k - 1);
+                p.setPen(top_left);
+                p.drawLine(f.topLeft(), f.topRight());
+                p.drawLine(f.topLeft(), f.bottomLeft());
+                p.setPen(bottom_right);
+                p.drawLine(f.bottomLeft(), f.bottomRight());
+                p.drawLine(f.topRight(), f.bottomRight());
+            }
+        }
+    }
+
+private:
+    static bool framed(const QWidget* c) {
+        if (c->property("no_frame").toBool()) return false;
+        // Only the window's own controls: not the parts of composite widgets.
+        const QWidget* p = c->parentWidget();
+        if (qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QComboBox*>(p)) return false;
+        if (p && (p->inherits("QAbstractScrollArea") || p->inherits("QAbstractSpinBox"))) return false;
+        if (c->inherits("QScrollBar") && p && p->parentWidget() &&
+            p->parentWidget()->inherits("QAbstractScrollArea"))
+            return false;
+        return qobject_cast<const QAbstractItemView*>(c) || qobject_cast<const QLineEdit*>(c) ||
+               qobject_cast<const QComboBox*>(c) || qobject_cast<const QAbstractButton*>(c) ||
+               qobject_cast<const QTextEdit*>(c) || qobject_cast<const QPlainTextEdit*>(c) ||
+               qobject_cast<const QScrollBar*>(c) || (qobject_cast<const QLabel*>(c) && c->property("framed").toBool());
+    }
+};
+
+void paint(QWidget* w, const QColor& back, const QColor& fore) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, back);
+    pal.setColor(QPalette::WindowText, fore);
+    pal.setColor(QPalette::Base, back);
+    pal.setColor(QPalette::Text, fore);
+    pal.setColor(QPalette::Button, back);
+    pal.setColor(QPalette::ButtonText, fore);
+    w->setPalette(pal);
+}
+
+} // namespace
+
+int twips_to_pixels(const QWidget* w, int twips) {
+    const qreal dpi = w ? w->logicalDpiY() : 96.0;
+    return qRound(twips * dpi / 1440.0);
+}
+
+void apply_colours(QWidget* window, const Settings& s) {
+    const QColor window_back = stored_colour(s.window_back_color);
+    QPalette wp = window->palette();
+    wp.setColor(QPalette::Window, window_back);
+    wp.setColor(QPalette::WindowText, stored_colour(s.window_fore_color));
+    window->setPalette(wp);
+    window->setAutoFillBackground(true);
+
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+        if (c->property("own_colours").toBool()) continue;
+        if (qobject_cast<QAbstractItemView*>(c)) {
+            paint(c, stored_colour(s.list_back_color), stored_colour(s.list_fore_color));
+        } else if (qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) || qobject_cast<QTextEdit*>(c) ||
+                   qobject_cast<QPlainTextEdit*>(c)) {
+            paint(c, stored_colour(s.text_back_color), stored_colour(s.text_fore_color));
+        } else if (qobject_cast<QPushButton*>(c)) {
+            QPalette pal = c->palette();
+            pal.setColor(QPalette::Button, stored_colour(s.button_back_color));
+            c->setPalette(pal);
+        } else if (qobject_cast<QCheckBox*>(c) || qobject_cast<QRadioButton*>(c)) {
+            paint(c, stored_colour(s.button_back_color), stored_colour(s.button_fore_color));
+        } else if (qobject_cast<QGroupBox*>(c)) {
+            paint(c, window_back, stored_colour(s.label_fore_color));
+        } else if (auto* l = qobject_cast<QLabel*>(c)) {
+            paint(l, stored_colour(s.label_back_color), stored_colour(s.label_fore_color));
+        }
+    }
+    // The layer has no meta-object of its own, so it is found by name and checked by type.
+    auto* layer = dynamic_cast<FrameLayer*>(
+        window->findChild<QWidget*>(QStringLiteral("frame_layer"), Qt::FindDirectChildrenOnly));
+    if (!layer) layer = new FrameLayer(window);
+    layer->width_px = s.frame_width;
+    layer->raised = s.frame_style == -1;
+    layer->update();
+}
+
+void centre_window(QWidget* window) {
+    QScreen* screen = window->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = window->frameGeometry().size();
+    window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
+} // namespace sap

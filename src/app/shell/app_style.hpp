@@ -1,0 +1,26 @@
+#pragma once
+// Painting windows in the chosen colours with 3-D frames, and centring them.
+#include <QColor>
+#include <QWidget>
+#include <cstdint>
+
+#include "shell/settings.hpp"
+
+namespace sap {
+
+// Colours are stored with red in the low byte.
+inline QColor stored_colour(std::int32_t v) {
+    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+}
+
+// Twips to pixels on the widget's screen.
+int twips_to_pixels(const QWidget* w, int twips);
+
+// Paints the window and its controls in the settings' colours and draws the
+// 3-D frames round its controls. Call again after the settings change.
+void apply_colours(QWidget* window, const Settings& s);
+
+// Places the window in the middle of its screen.
+void centre_window(QWidget* window);
+
+} // namespace sap

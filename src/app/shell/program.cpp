@@ -1,0 +1,55 @@
+#include "shell/program.hpp"
+
+#include <QApplication>
+
+#include "shell/app_style.hpp"
+#include "shell/main_window.hpp"
+#include "shell/small_windows.hpp"
+
+namespace sap {
+
+Program::Program(std::string program_dir, Prompter& prompter)
+    : session_(std::move(program_dir)), prompter_(prompter) {}
+
+Program::~Program() = default;
+
+bool Program::start() {
+    session_.start_settings();
+    InitWindow init(session_.settings);
+    init.show();
+    QApplication::processEvents();
+    session_.check_quicking_file();
+
+    if (session_.settings.disclaimer_accepted == 0) {
+        DisclaimerDialog agree(session_.settings, &init);
+        agree.exec();
+        try {
+            session_.write_settings();
+        } catch (const std::exception& e) {
+            prompter_.inform("Error", std::string("The settings could not be saved: ") + e.what(), Icon::Error);
+        }
+        if (agree.refused()) return false;
+    }
+
+    auto progress = [&init](std::int64_t done, std::int64_t total) {
+        init.set_progress(total > 0 ? static_cast<int>(100 * done / total) : 100);
+        QApplication::processEvents();
+        return true;
+    };
+    if (session_.load_cookbook(prompter_, progress) == Session::LoadResult::Quit) return false;
+    init.set_progress(100);
+
+    main_ = std::make_unique<MainWindow>(session_, prompter_);
+    connect(qApp, &QApplication::aboutToQuit, this, [this] {
+        if (main_) main_->close();
+    });
+    init.hide();
+    session_.upgrade_picture_file(prompter_);
+    main_->show_cookbook();
+    main_->play_opening_sound();
+    centre_window(main_.get());
+    main_->show();
+    return true;
+}
+
+} // namespace sap
