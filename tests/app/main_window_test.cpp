@@ -2,8 +2,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
+#include <QToolBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -11,7 +14,9 @@
 #include <functional>
 
 #include "scripted_prompter.hpp"
+#include "help/help_viewer.hpp"
 #include "shell/main_window.hpp"
+#include "shell/speed_bar_dialog.hpp"
 #include "shell/program.hpp"
 #include "shell/recipe_list_model.hpp"
 #include "shell/small_windows.hpp"
@@ -342,6 +347,84 @@ private slots:
         run_dialog({{QStringLiteral("secret"), false}});
         QCOMPARE(prompter.titled("Protection Status").back().text, std::string("Recipe Protection is now OFF."));
         QCOMPARE(program.session().settings.protection_on, std::int16_t(-1));
+    }
+
+
+    void bannerNameChangesAtOnceAndCancelRestores() {
+        Workspace ws(named({"A"}));
+        test::ScriptedPrompter prompter;
+        Program program(ws.dir, prompter);
+        QVERIFY(program.start());
+        MainWindow* w = program.main_window();
+        auto* banner = child<QLabel>(w, "lbl_user_name");
+        const QString before = banner->text();
+        when_modal([banner](QWidget* d) {
+            auto* box = child<QLineEdit>(d, "txt_name");
+            box->setText(QStringLiteral("Aunt Bea  "));
+            QCOMPARE(banner->text(), QStringLiteral("Aunt Bea  "));
+            child<QPushButton>(d, "cmd_cancel")->click();
+        });
+        QTest::mouseDClick(banner, Qt::LeftButton);
+        QCOMPARE(banner->text(), before);
+        when_modal([](QWidget* d) {
+            child<QLineEdit>(d, "txt_name")->setText(QStringLiteral("Aunt Bea, cook  "));
+            child<QPushButton>(d, "cmd_ok")->click();
+        });
+        QTest::mouseDClick(banner, Qt::LeftButton);
+        QCOMPARE(banner->text(), QStringLiteral("Aunt Bea, cook"));
+        w->close();
+        QCOMPARE(ws.settings().user_name, std::string("Aunt Bea, cook"));
+    }
+
+    void helpOpensTopicsByNumberAndKeyword() {
+        open_help(help_topic::backup);
+        HelpViewer* v = help_window();
+        QVERIFY(v);
+        QCOMPARE(v->current_title(), QStringLiteral("Backing up your recipes"));
+        v->show_search(QStringLiteral("pass"));
+        auto* keys = child<QListWidget>(v, "lst_keywords");
+        QCOMPARE(keys->count(), 1);
+        QCOMPARE(keys->item(0)->text(), QStringLiteral("password"));
+        v->show_topic(999);
+        QCOMPARE(v->current_title(), QStringLiteral("The Saporia 2000 Help"));
+        // Every page the contents list names is there.
+        for (const auto& t : help_topics()) {
+            v->show_topic(t.number);
+            QVERIFY2(!v->current_title().isEmpty(), qPrintable(t.file));
+        }
+        v->close();
+    }
+
+    void speedBarHidesAndKeepsItsLayout() {
+        Workspace ws(named({"A"}));
+        test::ScriptedPrompter prompter;
+        Program program(ws.dir, prompter);
+        QVERIFY(program.start());
+        MainWindow* w = program.main_window();
+        auto* bar = child<QToolBar>(w, "Toolbar1");
+        QVERIFY(bar->isVisibleTo(w));
+        const int list_top = child<QListView>(w, "rsw")->mapTo(w, QPoint(0, 0)).y();
+        w->action(QStringLiteral("mnu_speed_bar"))->trigger();
+        QVERIFY(!bar->isVisibleTo(w));
+        QVERIFY(!w->action(QStringLiteral("mnu_configure_speed_bar"))->isEnabled());
+        QApplication::processEvents();
+        QVERIFY(child<QListView>(w, "rsw")->mapTo(w, QPoint(0, 0)).y() < list_top);
+        w->action(QStringLiteral("mnu_speed_bar"))->trigger();
+        QCOMPARE(program.session().settings.speed_bar_visible, std::int16_t(1));
+
+        when_modal([](QWidget* d) {
+            auto* current = child<QListWidget>(d, "lst_current");
+            QCOMPARE(current->count(), 3);
+            current->setCurrentRow(0);
+            child<QPushButton>(d, "cmd_remove")->click();
+            QCOMPARE(current->count(), 2);
+            child<QPushButton>(d, "cmd_ok")->click();
+        });
+        w->action(QStringLiteral("mnu_configure_speed_bar"))->trigger();
+        QCOMPARE(bar->actions().size(), 2);
+        QCOMPARE(QSettings("mainbar", "user1").value("kbx32").toStringList(),
+                 (QStringList{QStringLiteral("tb_markall"), QStringLiteral("tb_unmark")}));
+        w->close();
     }
 
 private:

@@ -74,11 +74,17 @@ DisclaimerDialog::DisclaimerDialog(Settings& s, QWidget* parent)
     text->setObjectName(QStringLiteral("txt_agreement"));
     text->setReadOnly(true);
     layout->addWidget(text, 1);
-    opt_yes = new QRadioButton(
+    // The long choice wraps in a label beside its button; a click on the label chooses it.
+    opt_yes = new QRadioButton(this);
+    opt_yes->setObjectName(QStringLiteral("opt_yes"));
+    auto* yes_text = new QLabel(
         QStringLiteral("Yes, by using The Saporia I agree to the above statement that relieves the program Author "
                        "from any responsibility for my health, weight gain or weight loss."),
         this);
-    opt_yes->setObjectName(QStringLiteral("opt_yes"));
+    yes_text->setObjectName(QStringLiteral("lbl_yes"));
+    yes_text->setWordWrap(true);
+    yes_text->installEventFilter(this);
+    opt_yes->setAccessibleName(yes_text->text());
     opt_no = new QRadioButton(QStringLiteral("No, I do not agree"), this);
     opt_no->setObjectName(QStringLiteral("opt_no"));
     // Neither choice is made at first; exclusivity is kept by hand.
@@ -90,7 +96,10 @@ DisclaimerDialog::DisclaimerDialog(Settings& s, QWidget* parent)
     cmd_ok = button(this, "cmd_ok", QStringLiteral("&Ok"));
     cmd_ok->setEnabled(false);
     cmd_ok->setDefault(true);
-    layout->addWidget(opt_yes);
+    auto* yes_row = new QHBoxLayout();
+    yes_row->addWidget(opt_yes, 0, Qt::AlignTop);
+    yes_row->addWidget(yes_text, 1);
+    layout->addLayout(yes_row);
     layout->addWidget(opt_no);
     layout->addWidget(chk_agree);
     auto* row = new QHBoxLayout();
@@ -118,14 +127,21 @@ DisclaimerDialog::DisclaimerDialog(Settings& s, QWidget* parent)
         } else {
             opt_yes->setChecked(false);
         }
-        s_.disclaimer_accepted = checked ? 1 : 0;
     });
     connect(chk_agree, &QCheckBox::toggled, this, [this](bool checked) { s_.disclaimer_accepted = checked ? 1 : 0; });
     connect(cmd_ok, &QPushButton::clicked, this, [this] { done(refused() ? QDialog::Rejected : QDialog::Accepted); });
-    resize(560, 420);
+    resize(600, 440);
 }
 
 bool DisclaimerDialog::refused() const { return opt_no->isChecked(); }
+
+bool DisclaimerDialog::eventFilter(QObject* o, QEvent* e) {
+    if (o->objectName() == QLatin1String("lbl_yes") && e->type() == QEvent::MouseButtonRelease) {
+        opt_yes->click();
+        return true;
+    }
+    return Dialog::eventFilter(o, e);
+}
 
 void DisclaimerDialog::closeEvent(QCloseEvent* e) {
     // Closing the window without an answer is not agreeing.
