@@ -47,34 +47,18 @@ int cmd_show(const Args& args) {
     AmountOptions display;
     for (std::size_t i = 2; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--short-form") {
-            display.short_form = true;
-        } else if ((a == "--serves" || a == "--decimal") && i + 1 < args.size()) {
-            const std::string& v = args[++i];
-            if (a == "--serves") {
-                serves = parse_int(v, "--serves");
-                if (serves < 0) throw UsageError("--serves must not be negative");
-            } else {
-                auto f = decimal_format_from_text(v);
-                if (!f) throw UsageError("--decimal takes .00, 0.00 or 000.00, not " + v);
-                display.decimals = true;
-                display.format = *f;
-            }
+        if (parse_display_option(args, i, display)) continue;
+        if (a == "--serves" && i + 1 < args.size()) {
+            serves = parse_int(args[++i], "--serves");
+            if (serves < 0) throw UsageError("--serves must not be negative");
         } else {
             throw UsageError("unknown option for show: " + a);
         }
     }
-    if (display.decimals && display.short_form)
-        throw UsageError("--short-form goes with fractions, not with --decimal");
-    require_cookbook(dir);
-    Cookbook book(dir);
-    Problems problems;
-    book.load_index({}, &problems);
-    if (!book.has_record(record)) throw StoreError("there is no recipe with record number " + args[1]);
-    RecipeStore store(book);
-    store.display = display;
-    store.read_recipe(record, &problems);
-    warn(problems);
+    check_display_options(display);
+    ShownRecipe shown(dir, record, display);
+    Cookbook& book = shown.book;
+    RecipeStore& store = shown.store;
     CurrentRecipe& cur = store.current;
     if (serves >= 0) {
         int old = book.record(record).serves;

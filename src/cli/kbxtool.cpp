@@ -70,6 +70,37 @@ std::string list_line(const sap::Cookbook& book, int r) {
            std::to_string(rec.serves) + "\t" + (rec.marked == 1 ? "*" : "") + "\n";
 }
 
+bool parse_display_option(const Args& args, std::size_t& i, sap::AmountOptions& display) {
+    const std::string& a = args[i];
+    if (a == "--short-form") {
+        display.short_form = true;
+        return true;
+    }
+    if (a != "--decimal" || i + 1 >= args.size()) return false;
+    const std::string& v = args[++i];
+    auto f = sap::decimal_format_from_text(v);
+    if (!f) throw UsageError("--decimal takes .00, 0.00 or 000.00, not " + v);
+    display.decimals = true;
+    display.format = *f;
+    return true;
+}
+
+void check_display_options(const sap::AmountOptions& display) {
+    if (display.decimals && display.short_form)
+        throw UsageError("--short-form goes with fractions, not with --decimal");
+}
+
+ShownRecipe::ShownRecipe(const std::string& dir, int record, const sap::AmountOptions& display) : book(dir) {
+    require_cookbook(dir);
+    sap::Problems problems;
+    book.load_index({}, &problems);
+    if (!book.has_record(record))
+        throw sap::StoreError("there is no recipe with record number " + std::to_string(record));
+    store.display = display;
+    store.read_recipe(record, &problems);
+    warn(problems);
+}
+
 } // namespace kbxtool
 
 int main(int argc, char** argv) {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "amounts/amount.hpp"
 #include "store/cookbook.hpp"
+#include "store/recipe.hpp"
 
 namespace kbxtool {
 
@@ -37,6 +39,21 @@ void require_cookbook(const std::string& dir);
 // One recipe in the `list` format: record, name, category, sub-category,
 // servings and "*" when marked, TAB-separated, ended by a line end.
 std::string list_line(const sap::Cookbook& book, int record);
+
+// --decimal FORMAT and --short-form, the display options of the commands that
+// print a recipe. True when args[i] is one of them; i is then left on its
+// last word.
+bool parse_display_option(const Args& args, std::size_t& i, sap::AmountOptions& display);
+// Throws when the options ask for decimals and short form at once.
+void check_display_options(const sap::AmountOptions& display);
+
+// One recipe read into the working copy as the program shows it under
+// `display`. Damage in the files is warned about; a missing recipe throws.
+struct ShownRecipe {
+    sap::Cookbook book;
+    sap::RecipeStore store{book};
+    ShownRecipe(const std::string& dir, int record, const sap::AmountOptions& display);
+};
 
 } // namespace kbxtool
 

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <sys/wait.h>
 
 #include "store/recipe.hpp"
+#include "kbxtool_run.hpp"
 #include "test_util.hpp"
 
 namespace sap {
@@ -14,23 +13,9 @@ using test::slurp;
 using test::TempDir;
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using test::ToolRun;
 
-ToolRun kbxtool(const std::string& args) {
-    TempDir tmp;
-    std::string cmd = std::string(KBXTOOL_PATH) + " " + args + " 2>" + (tmp / "err");
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    int st = ::pclose(p);
-    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out, slurp(tmp / "err")};
-}
+ToolRun kbxtool(const std::string& args) { return test::run_kbxtool(args); }
 
 // A cookbook of three recipes, one marked and one deleted.
 struct Sample {

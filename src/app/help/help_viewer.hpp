@@ -58,6 +58,10 @@ inline constexpr int speed_bar = 6;
 inline constexpr int starting = 7;
 inline constexpr int about = 8;
 inline constexpr int how_to_use_help = 9;
+inline constexpr int recipe_view = 10;
+inline constexpr int servings = 11;
+inline constexpr int conversions = 12;
+inline constexpr int quick_edit = 13;
 inline constexpr int backup = 31;
 } // namespace help_topic
 

@@ -29,6 +29,7 @@
 #include "shell/recipe_list_model.hpp"
 #include "shell/small_windows.hpp"
 #include "shell/speed_bar_dialog.hpp"
+#include "viewing/recipe_view.hpp"
 
 namespace sap {
 
@@ -454,6 +455,10 @@ void MainWindow::on_timer() {
     const bool marked = session_.has_book() && session_.book().marked_count != 0;
     sb_options_[Marked]->setEnabled(marked);
     sb_captions_[Marked]->setEnabled(marked);
+    if (second_wanted_) {
+        caption_flash_ = !caption_flash_;
+        setWindowTitle(caption_flash_ ? QStringLiteral("SELECT SECOND RECIPE") : QStringLiteral(" "));
+    }
 }
 
 void MainWindow::view_selected() {
@@ -464,7 +469,47 @@ void MainWindow::view_selected() {
         prompter_.ask(m);
         return;
     }
-    emit view_requested(model_->record_at(i.row()));
+    if (view_ && view_->second_recipe_mode()) {
+        view_->show_second_recipe(model_->record_at(i.row()));
+        second_wanted_ = false;
+        setWindowTitle(QStringLiteral("The Saporia 2000"));
+        return;
+    }
+    open_recipe_view(i.row());
+}
+
+RecipeView* MainWindow::recipe_view() const { return view_.data(); }
+
+void MainWindow::open_recipe_view(int row) {
+    if (!view_) {
+        RecipeView::SourceList source;
+        source.count = [this] { return model_->rowCount(); };
+        source.record_at = [this](int index) { return model_->record_at(index); };
+        source.mark_changed = [this](int index) {
+            if (index >= 0 && index < model_->rowCount()) model_->refresh_row(index);
+            marked_recipes_->setText(QString::number(session_.book().marked_count));
+        };
+        view_ = new RecipeView(session_, prompter_, source);
+        connect(view_, &RecipeView::second_recipe_requested, this, [this](bool on) {
+            second_wanted_ = on;
+            if (on) {
+                activateWindow();
+                raise();
+            } else {
+                setWindowTitle(QStringLiteral("The Saporia 2000"));
+            }
+        });
+        connect(view_, &RecipeView::closed, this, [this] {
+            second_wanted_ = false;
+            setWindowTitle(QStringLiteral("The Saporia 2000"));
+            if (session_.has_book()) marked_recipes_->setText(QString::number(session_.book().marked_count));
+        });
+        centre_window(view_);
+    }
+    view_->show_entry(row);
+    view_->show();
+    view_->raise();
+    view_->activateWindow();
 }
 
 void MainWindow::toggle_mark() {
@@ -563,6 +608,10 @@ bool MainWindow::eventFilter(QObject* o, QEvent* e) {
             if (sound_ && sound_->mediaStatus() == QMediaPlayer::EndOfMedia) stop_opening_sound();
             if (session_.has_book()) marked_recipes_->setText(QString::number(session_.recount_marked()));
             show_hint(hint_with(session_.settings.cookbook_dir));
+            if (view_ && view_->isVisible() && !second_wanted_) {
+                view_->raise();
+                view_->activateWindow();
+            }
         }
         if (type == QEvent::Enter) show_hint(QStringLiteral(" Recipe Name Speed Search. Type The First Few Characters Of The Recipe Name."));
     } else if (o == rsw_ && type == QEvent::KeyPress) {
@@ -700,6 +749,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 void MainWindow::shut_down() {
     shut_down_ = true;
     timer_->stop();
+    if (view_) view_->close();
     if (session_.has_book()) select_search_mode(All);
     stop_opening_sound();
     ClosingWindow closing(session_.settings, this);

@@ -49,11 +49,11 @@ public:
     RecipeListModel* list_model() const { return model_; }
     QAction* action(const QString& name) const;
 
-    static const QString kStandardHint;
+    // Opens the recipe view on entry `row` of the list.
+    void open_recipe_view(int row);
+    class RecipeView* recipe_view() const;
 
-signals:
-    // The user asked to view the recipe of this record.
-    void view_requested(int record);
+    static const QString kStandardHint;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -108,6 +108,9 @@ private:
     std::map<QString, QAction*> actions_;
     QStringList speed_bar_keys_;
     QMediaPlayer* sound_ = nullptr;
+    QPointer<class RecipeView> view_;
+    bool second_wanted_ = false;
+    bool caption_flash_ = false;
     QAudioOutput* sound_out_ = nullptr;
 };
 

@@ -42,6 +42,10 @@ std::string utf8_to_cp1252(std::string_view s);
 
 // Lower-cases ASCII and the Windows-1252 letters with a case pair.
 char fold_case_cp1252(char c);
+// Upper-cases ASCII and the Windows-1252 letters with a case pair (not the
+// sharp s or the micro sign, which have no capital in the code page).
+char upper_case_cp1252(char c);
+std::string upper_case_cp1252(std::string_view s);
 // Case-insensitive ordering of Windows-1252 text (<0, 0, >0).
 int compare_ignoring_case(std::string_view a, std::string_view b);
 
