@@ -1,0 +1,327 @@
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QListView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "scripted_prompter.hpp"
+#include "shell/main_window.hpp"
+#include "shell/program.hpp"
+#include "shell/qtext.hpp"
+#include "shell/recipe_list_model.hpp"
+#include "store/text.hpp"
+#include "store/recipe.hpp"
+#include "viewing/recipe_view.hpp"
+
+using namespace sap;
+
+namespace {
+
+struct Recipe {
+    std::string name;
+    std::string serves;
+    std::vector<std::string> lines;
+    std::string directions;
+};
+
+// The program started in a directory holding these recipes.
+struct Running {
+    QTemporaryDir tmp;
+    std::string dir;
+    test::ScriptedPrompter prompter;
+    std::unique_ptr<Program> program;
+    Running(const std::vector<Recipe>& recipes, const std::function<void(Settings&)>& tweak = {}) {
+        dir = as_cookbook_dir(tmp.path().toStdString());
+        Settings s = make_default_settings(dir);
+        s.disclaimer_accepted = 1;
+        s.disable_backup_warning = 1;
+        if (tweak) tweak(s);
+        write_settings_file(s, dir + "kbx.ini");
+        create_new_cookbook(dir);
+        {
+            Cookbook book(dir);
+            book.load_index();
+            RecipeStore store(book);
+            for (const Recipe& r : recipes) {
+                store.current.clear();
+                store.current.name = r.name;
+                store.current.serves = r.serves;
+                std::copy(r.lines.begin(), r.lines.end(), store.current.ingredients.begin());
+                store.current.ingredient_count = static_cast<int>(r.lines.size());
+                store.current.directions = r.directions;
+                store.write_recipe();
+            }
+        }
+        program = std::make_unique<Program>(dir, prompter);
+        if (!program->start()) qFatal("start-up failed");
+    }
+    MainWindow* main() { return program->main_window(); }
+    RecipeView* open(int row) {
+        main()->open_recipe_view(row);
+        return main()->recipe_view();
+    }
+    // The recipe as stored on disk now.
+    CurrentRecipe stored(int record) {
+        Cookbook book(dir);
+        book.load_index();
+        RecipeStore store(book);
+        store.read_recipe(record);
+        return store.current;
+    }
+};
+
+template <typename T> T* child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    if (!c) qFatal("no control %s", name);
+    return c;
+}
+
+void when_modal(const std::function<void(QWidget*)>& act) {
+    QTimer::singleShot(0, [act] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) {
+            when_modal(act);
+            return;
+        }
+        act(w);
+    });
+}
+
+QString name_of(RecipeView* v) { return child<QLabel>(v, "lbl_rn")->text(); }
+QString line(RecipeView* v, int row) { return child<QListWidget>(v, "lst_ingred")->item(row)->text(); }
+void key(RecipeView* v, Qt::Key k) {
+    auto* list = child<QListWidget>(v, "lst_ingred");
+    QTest::keyPress(list, k);
+    QTest::keyRelease(list, k);
+}
+
+const std::string kPad(50, ' ');
+
+} // namespace
+
+class RecipeViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        static QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    }
+
+    void nextAndPreviousWrapAround() {
+        Running run({{"Apple", "4", {}, ""}, {"Bread", "4", {}, ""}, {"Cake", "4", {}, ""}});
+        RecipeView* v = run.open(2);
+        QCOMPARE(name_of(v), QStringLiteral("Cake"));
+        key(v, Qt::Key_F4);
+        QCOMPARE(name_of(v), QStringLiteral("Apple"));
+        key(v, Qt::Key_F5);
+        QCOMPARE(name_of(v), QStringLiteral("Cake"));
+        child<QPushButton>(v, "cmd_prev")->click();
+        QCOMPARE(name_of(v), QStringLiteral("Bread"));
+        QCOMPARE(v->list_index(), 1);
+        v->close();
+    }
+
+    void zeroServingsHidesTheValueAndRefusesScaling() {
+        Running run({{"Tea", "0", {"1\tcup\twater"}, ""}});
+        RecipeView* v = run.open(0);
+        QVERIFY(!child<QLabel>(v, "lbl_serves")->isVisibleTo(v));
+        QVERIFY(!child<QPushButton>(v, "cmd_serves")->isEnabled());
+        key(v, Qt::Key_F7);
+        QVERIFY(!v->servings_adjusted());
+        v->close();
+    }
+
+    void scalingAndRestoring() {
+        Running run({{"Milk Pudding", "4", {"   \tSOURCE\tGran", "1 1/2\tcup\tmilk", "1/3\tcup\tsugar"}, ""}});
+        RecipeView* v = run.open(0);
+        when_modal([](QWidget* d) {
+            QCOMPARE(d->objectName(), QStringLiteral("adjserve"));
+            auto* txt = child<QLineEdit>(d, "txt_serves");
+            QCOMPARE(txt->text(), QStringLiteral("4"));
+            txt->setText(QStringLiteral("99"));
+            QCOMPARE(child<QScrollBar>(d, "hscroll1")->value(), 99);
+            txt->setText(QStringLiteral("5"));
+            QTest::keyClick(txt, Qt::Key_Plus);
+            QCOMPARE(txt->text(), QStringLiteral("6"));
+            QTest::keyClick(txt, Qt::Key_A);
+            QCOMPARE(txt->text(), QStringLiteral("6"));
+            child<QPushButton>(d, "cmd_ok")->click();
+        });
+        child<QPushButton>(v, "cmd_serves")->click();
+        QVERIFY(v->servings_adjusted());
+        QCOMPARE(child<QLabel>(v, "lbl_serves")->text(), QStringLiteral("6"));
+        QCOMPARE(line(v, 0), to_qstring("   \tSOURCE\tGran" + std::string(50, ' ')));
+        QVERIFY(line(v, 1).startsWith(QStringLiteral("2 1/4\tcup\tmilk")));
+        QVERIFY(line(v, 2).startsWith(QStringLiteral("1/2\tcup\tsugar")));
+        // Serve again shows the stored recipe.
+        key(v, Qt::Key_F7);
+        QVERIFY(!v->servings_adjusted());
+        QCOMPARE(child<QLabel>(v, "lbl_serves")->text(), QStringLiteral("4"));
+        QVERIFY(line(v, 1).startsWith(QStringLiteral("1 1/2\tcup\tmilk")));
+        v->close();
+    }
+
+    void conversionsAndUndo() {
+        Running run({{"Butter Cake", "8", {"2\ttbsp\tbutter", "1\tCup\tflour", "2\t\teggs"}, ""}},
+                    [](Settings& s) { s.convert_option = 1; });
+        RecipeView* v = run.open(0);
+        auto convert = [&](const char* from, const char* to) {
+            when_modal([from, to](QWidget* d) {
+                auto* lf = child<QListWidget>(d, "lst_from");
+                auto* lt = child<QListWidget>(d, "lst_to");
+                QVERIFY(!lt->isEnabled());
+                auto* item = lf->findItems(QString::fromLatin1(from), Qt::MatchExactly).value(0);
+                lf->setCurrentItem(item);
+                emit lf->itemClicked(item);
+                if (!d->isVisible()) return;
+                QVERIFY(lt->isEnabled());
+                auto* target = lt->findItems(QString::fromLatin1(to), Qt::MatchExactly).value(0);
+                lt->setCurrentItem(target);
+                emit lt->itemClicked(target);
+                child<QPushButton>(d, "cmd_ok")->click();
+                if (d->isVisible()) child<QPushButton>(d, "cmd_cancel")->click();
+            });
+            key(v, Qt::Key_F9);
+        };
+        convert("Tablespoon", "Teaspoon");
+        QVERIFY(line(v, 0).startsWith(QStringLiteral("6\tTeaspo\tbutter")));
+        convert("Cup", "Ounces");
+        QVERIFY(line(v, 1).startsWith(QStringLiteral("4 1/2\tOunces\tflour")));
+        QVERIFY(line(v, 2).startsWith(QStringLiteral("2\t\teggs")));
+        convert("Teaspoon", "Pint");
+        QCOMPARE(run.prompter.titled("Information").back().text, std::string("Conversion is not Practical"));
+        convert("UNDO", "");
+        QVERIFY(line(v, 0).startsWith(QStringLiteral("2\ttbsp\tbutter")));
+        // Nothing of it reached the files.
+        QCOMPARE(run.stored(1).ingredients[0], "2\ttbsp\tbutter" + std::string(52, ' '));
+        v->close();
+    }
+
+    void changedDirectionsAskToBeSavedOnce() {
+        Running run({{"Apple", "4", {}, "Peel."}, {"Bread", "4", {}, "Knead."}});
+        RecipeView* v = run.open(0);
+        auto* dirs = child<QPlainTextEdit>(v, "txt_directions");
+        QCOMPARE(dirs->toPlainText(), QStringLiteral("Peel."));
+        dirs->moveCursor(QTextCursor::End);
+        QTest::keyClicks(dirs, " Core.");
+        QVERIFY(v->directions_modified());
+        run.prompter.will_answer("SAVE MODIFIED RECIPE?", Answer::No);
+        key(v, Qt::Key_F4);
+        QCOMPARE(run.prompter.titled("SAVE MODIFIED RECIPE?").size(), std::size_t(1));
+        QCOMPARE(name_of(v), QStringLiteral("Bread"));
+        QCOMPARE(trim_trailing_spaces(run.stored(1).directions), std::string("Peel."));
+        key(v, Qt::Key_F4);
+        QCOMPARE(run.prompter.titled("SAVE MODIFIED RECIPE?").size(), std::size_t(1));
+
+        // Strip CRLF and Restore give the text back exactly.
+        dirs->setPlainText(QStringLiteral("Peel.\nCore."));
+        v->strip_or_restore_crlf();
+        QCOMPARE(dirs->toPlainText(), QStringLiteral("Peel.  Core."));
+        QCOMPARE(v->menu_entry(14)->text(), QStringLiteral("Restore CRLF to Text"));
+        v->strip_or_restore_crlf();
+        QCOMPARE(dirs->toPlainText(), QStringLiteral("Peel.\nCore."));
+        // Stripped, then Next with Yes stores the stripped text.
+        v->strip_or_restore_crlf();
+        run.prompter.will_answer("SAVE MODIFIED RECIPE?", Answer::Yes);
+        key(v, Qt::Key_F4);
+        QCOMPARE(trim_trailing_spaces(run.stored(1).directions), std::string("Peel.  Core."));
+        v->close();
+    }
+
+    void caseCommandsAndClipboard() {
+        Running run({{"Sugar Pie", "8", {"   \tSOURCE\tmom's book", "1\tcup\tbrown sugar"}, "mix well. bake."}});
+        RecipeView* v = run.open(0);
+        v->first_letter_capitals();
+        QCOMPARE(line(v, 0), to_qstring("   \tSOURCE\tmom's book" + std::string(44, ' ')));
+        QVERIFY(line(v, 1).startsWith(QStringLiteral("1\tCup\tBrown sugar")));
+        QCOMPARE(child<QPlainTextEdit>(v, "txt_directions")->toPlainText(), QStringLiteral("Mix well. Bake."));
+        v->all_capitals();
+        QVERIFY(line(v, 0).startsWith(QStringLiteral("   \tSOURCE\tMOM'S BOOK")));
+        v->copy_to_clipboard();
+        const QString clip = QApplication::clipboard()->text();
+        QVERIFY(clip.startsWith(QStringLiteral("Recipe Name: Sugar Pie")));
+        QVERIFY(clip.contains(QStringLiteral("\r\nServes: 8\r\n\r\n")));
+        QVERIFY(clip.endsWith(QStringLiteral("MIX WELL. BAKE.")));
+        QCOMPARE(run.prompter.titled("Information").size(), std::size_t(1));
+        run.prompter.will_answer("SAVE MODIFIED RECIPE?", Answer::No);
+        v->close();
+    }
+
+    void markedBoxChangesTheListOnlyWhenChanged() {
+        Running run({{"Apple", "4", {}, ""}, {"Bread", "4", {}, ""}});
+        RecipeView* v = run.open(1);
+        auto* box = child<QCheckBox>(v, "chk_marked");
+        QApplication::setActiveWindow(v);
+        QVERIFY(QTest::qWaitForWindowActive(v));
+        box->setFocus();
+        child<QPushButton>(v, "cmd_next")->setFocus();
+        QCOMPARE(run.program->session().book().marked_count, 0);
+        box->setFocus();
+        box->setChecked(true);
+        child<QPushButton>(v, "cmd_next")->setFocus();
+        QCOMPARE(run.program->session().book().marked_count, 1);
+        QVERIFY(run.main()->list_model()->index(1).data().toString().endsWith(QStringLiteral(" *")));
+        QCOMPARE(child<QLabel>(run.main(), "marked_recipes")->text(), QStringLiteral("1"));
+        v->close();
+    }
+
+    void quickEditSavesAtOnceAndProtectionRefuses() {
+        Running run({{"Stew", "4", {"1\tlb\tbeef", "2\t\tcarrots"}, ""}});
+        RecipeView* v = run.open(0);
+        when_modal([](QWidget* d) {
+            QCOMPARE(d->objectName(), QStringLiteral("qieditf"));
+            QCOMPARE(child<QLineEdit>(d, "add_measure")->text(), QStringLiteral("lb"));
+            child<QLineEdit>(d, "add_amount")->setText(QStringLiteral("3/2"));
+            child<QLineEdit>(d, "add_ingred_desc")->setText(QStringLiteral("stewing beef"));
+            QCOMPARE(child<QLabel>(d, "Label5")->text(), QStringLiteral("12 Characters"));
+            child<QPushButton>(d, "cmd_ok")->click();
+        });
+        v->quick_edit_line(0);
+        QVERIFY(line(v, 0).startsWith(QStringLiteral("1 1/2\tlb\tstewing beef")));
+        QCOMPARE(trim_trailing_spaces(run.stored(1).ingredients[0]), std::string("1 1/2\tlb\tstewing beef"));
+
+        run.prompter.will_answer("CONFIRM", Answer::Yes);
+        when_modal([](QWidget* d) { child<QPushButton>(d, "cmd_delete")->click(); });
+        v->quick_edit_line(1);
+        QCOMPARE(run.prompter.titled("CONFIRM").back().text, std::string("Delete the ingredient: \r\n\r\n2\t\tcarrots\r\n"));
+        QCOMPARE(run.stored(1).ingredient_count, 1);
+
+        run.program->session().settings.protection_on = 1;
+        v->quick_edit_line(0);
+        QCOMPARE(run.prompter.titled("Recipe Protection is on").size(), std::size_t(1));
+        QVERIFY(!QApplication::activeModalWidget());
+        v->close();
+    }
+
+    void secondRecipeBesideTheFirst() {
+        Running run({{"Apple", "4", {"1\t\tapple"}, ""}, {"Bread", "2", {"2\tcup\tflour"}, "Knead."}});
+        RecipeView* v = run.open(0);
+        v->set_second_recipe_mode(true);
+        QCOMPARE(v->menu_entry(9)->text(), QStringLiteral("Close Second Recipe"));
+        auto* rsw = child<QListView>(run.main(), "rsw");
+        rsw->setCurrentIndex(run.main()->list_model()->index(1));
+        run.main()->view_selected();
+        auto* ing2 = v->findChild<QMdiSubWindow*>(QStringLiteral("ing2"));
+        QVERIFY(ing2);
+        QCOMPARE(ing2->windowTitle(), QStringLiteral("Bread"));
+        QCOMPARE(child<QListWidget>(v, "lst_ing2")->count(), 1);
+        QCOMPARE(name_of(v), QStringLiteral("Apple"));
+        v->set_second_recipe_mode(false);
+        QApplication::processEvents();
+        QVERIFY(!v->findChild<QListWidget*>(QStringLiteral("lst_ing2")) ||
+                !v->findChild<QListWidget*>(QStringLiteral("lst_ing2"))->isVisible());
+        v->close();
+    }
+};
+
+QTEST_MAIN(RecipeViewTest)
+#include "recipe_view_test.moc"
