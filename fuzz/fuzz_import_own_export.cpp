@@ -1,0 +1,8 @@
+// Any bytes through the own export parser: no crash, and every recipe fits a cookbook.
+#include "exchange/own_export_parser.hpp"
+#include "import_check.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::parse_bytes(data, size, sap::parse_own_export);
+    return 0;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The checking sink the import fuzz targets parse into: whatever the bytes,
+// every recipe a parser hands over must fit what a cookbook can store.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "exchange/import_lines.hpp"
+#include "exchange/import_recipe.hpp"
+
+namespace fuzz {
+
+class CheckingSink : public sap::ImportSink {
+public:
+    void categories_read(const std::string& category, const std::string& subcategory) override {
+        no_line_ends(category);
+        no_line_ends(subcategory);
+    }
+    bool finish(sap::ImportedRecipe& r) override {
+        if (r.ingredients.size() > static_cast<std::size_t>(sap::kMaxIngredientLines)) __builtin_trap();
+        no_line_ends(r.name);
+        no_line_ends(r.serves);
+        for (const std::string& line : r.ingredients) {
+            no_line_ends(line);
+            if (std::count(line.begin(), line.end(), '\t') != 2) __builtin_trap();
+        }
+        // The length counts the text taken; line breaks only add to it.
+        if (r.directions.size() < r.directions_length) __builtin_trap();
+        ++recipes;
+        return true;
+    }
+    void not_delimited(const std::string& line) override { no_line_ends(line); }
+    void attachments(const Attachments& found) override {
+        for (const std::string* name : {&found.picture, &found.media})
+            if (name->find_first_of("/\\") != std::string::npos) __builtin_trap();
+    }
+
+    int recipes = 0;
+
+private:
+    static void no_line_ends(const std::string& s) {
+        if (s.find_first_of("\r\n") != std::string::npos) __builtin_trap();
+    }
+};
+
+inline std::string text_of(const std::uint8_t* data, std::size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// The bytes, taken as Windows-1252 text, through one parser.
+template <typename Parse> void parse_bytes(const std::uint8_t* data, std::size_t size, Parse parse) {
+    sap::ImportLineReader in(text_of(data, size));
+    sap::ImportedRecipe recipe;
+    CheckingSink sink;
+    parse(in, recipe, sink);
+}
+
+} // namespace fuzz

@@ -1,0 +1,38 @@
+#pragma once
+// Import files come from many programs and systems, while every parser and
+// the cookbook files work in Windows-1252. This finds out how a file was
+// written and converts it before anything reads its lines.
+#include <string>
+#include <string_view>
+
+namespace sap {
+
+enum class TextEncoding {
+    Windows1252, // also plain ASCII
+    Cp437,       // DOS, as Meal-Master writes
+    Utf8,
+    Utf8WithBom,
+    Utf16LE, // with a byte-order mark, or unmistakably so
+    Utf16BE,
+};
+
+// A short name for messages and kbxtool ("UTF-8", "DOS code page 437").
+const char* text_encoding_name(TextEncoding encoding);
+
+// How the bytes were most likely written. Byte-order marks decide at once;
+// otherwise valid multi-byte UTF-8 wins, and a file of single bytes is weighed
+// character by character between code page 437 and Windows-1252 (a degree
+// sign after a digit, a letter between letters). `prefer_cp437` settles a tie
+// for files that look like Meal-Master's.
+TextEncoding detect_text_encoding(std::string_view bytes, bool prefer_cp437 = false);
+
+// The bytes as Windows-1252 text; a byte-order mark is dropped. Characters
+// with no Windows-1252 form become their nearest plain form (letters lose
+// their accents, Greek and Cyrillic are spelt in Latin letters, box lines
+// become - | +); only characters with no such form become '?'.
+std::string convert_to_windows1252(std::string_view bytes, TextEncoding from);
+
+// Appends one Unicode character in Windows-1252, or its nearest plain form.
+void append_windows1252(std::string& out, char32_t cp);
+
+} // namespace sap

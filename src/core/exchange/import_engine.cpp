@@ -1,0 +1,270 @@
+#include "exchange/import_engine.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "exchange/mastercook_parser.hpp"
+#include "exchange/mealmaster_parser.hpp"
+#include "exchange/own_export_parser.hpp"
+#include "exchange/own_webpage_parser.hpp"
+#include "exchange/recipebox_parser.hpp"
+#include "store/text.hpp"
+
+namespace sap {
+
+ImportOptions ImportOptions::effective() const {
+    ImportOptions o = *this;
+    if (o.express) {
+        o.non_stop = true;
+        o.stop_on_duplicates = false;
+    }
+    return o;
+}
+
+std::string ImportSummary::line() const {
+    return "imported " + std::to_string(imported) + ", skipped " + std::to_string(skipped) + ", truncated " +
+           std::to_string(truncated);
+}
+
+std::string duplicate_question(std::string_view name) {
+    return "The Recipe \"" + trim_trailing_spaces(name) + "\" is Already Defined.\r\n\r\nAdd this recipe anyway ?";
+}
+
+std::string not_delimited_message(std::string_view line) {
+    return std::string(line) +
+           "\r\n\r\nAbove Ingredient is not comma delimited.  There must be a COMMA between the amount and the "
+           "measure, and a COMMA between the measure and ingredient description.\r\n\r\nThe Import operation will "
+           "abort.";
+}
+
+std::string unrecognised_file_message(std::string_view path) {
+    return std::string(path) + " is not a recognized formatted recipe file.  Import operation will abort.";
+}
+
+std::string import_error_message(std::string_view error) {
+    // The error's description stands where a numbered error system would put its number.
+    return "Error " + std::string(error) + " Occured during import.  Aborting Operation.";
+}
+
+bool is_backup_page_path(std::string_view path) {
+    return path.find("Recipe_Backup.html") != std::string_view::npos ||
+           path.find("Recipe_Backup_old.html") != std::string_view::npos;
+}
+
+bool refuses_backup_page(const Cookbook& book, std::string_view path) {
+    return is_backup_page_path(path) && book.total_recipes > 0;
+}
+
+bool is_duplicate_name(const Cookbook& book, std::string_view name) {
+    const std::string wanted = trim_trailing_spaces(name);
+    for (int r = 1; r <= book.record_count(); ++r) {
+        const IndexRecord& rec = book.record(r);
+        if (rec.deleted == 0 && trim_trailing_spaces(rec.name) == wanted) return true;
+    }
+    return false;
+}
+
+bool update_category_list(Cookbook& book, std::string_view category, std::string_view subcategory) {
+    // The list holds categories in stored form (spaces as dashes), so an
+    // imported "MAIN DISH" is the "MAIN-DISH" already there.
+    auto add = [&](std::string_view value) {
+        std::string stored = replace_char(trim_spaces(value), ' ', '-');
+        if (stored.empty()) return false;
+        if (std::find(book.categories.begin(), book.categories.end(), stored) != book.categories.end()) return false;
+        if (static_cast<int>(book.categories.size()) >= kCategoryListLimit) return false;
+        book.categories.push_back(stored);
+        return true;
+    };
+    bool added = add(category);
+    if (trim_spaces(subcategory) != trim_spaces(category)) added = add(subcategory) || added;
+    return added;
+}
+
+Importer::Importer(RecipeStore& store, const ImportOptions& options, Prompter& prompter, Progress progress)
+    : store_(store), options_(options.effective()), prompter_(prompter), progress_(std::move(progress)) {}
+
+ImportSummary Importer::import_file(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        summary_ = {};
+        summary_.failed = true;
+        prompter_.ask({std::string(kImportErrorTitle), import_error_message("(" + path + " cannot be read)"),
+                       Icon::Error, Buttons::Ok, 0, true});
+        return summary_;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    return import_bytes(bytes, path);
+}
+
+ImportSummary Importer::import_bytes(std::string_view bytes, const std::string& path) {
+    summary_ = {};
+    recipe_.clear();
+    path_ = path;
+    last_added_ = 0;
+    std::size_t text_start = bytes.find_first_not_of(" \t\r\n");
+    bool meal_master_like = text_start != std::string_view::npos &&
+                            (bytes.substr(text_start).starts_with("MMM") || bytes.substr(text_start).starts_with("---"));
+    summary_.encoding = detect_text_encoding(bytes, meal_master_like);
+    run(convert_to_windows1252(bytes, summary_.encoding), path);
+    return summary_;
+}
+
+bool Importer::report() {
+    if (!progress_ || !reader_) return true;
+    if (!progress_(static_cast<std::int64_t>(reader_->position()), static_cast<std::int64_t>(reader_->size()))) {
+        summary_.cancelled = true;
+        return false;
+    }
+    return true;
+}
+
+void Importer::run(std::string text, const std::string& path) {
+    Cookbook& book = store_.book();
+    if (refuses_backup_page(book, path)) {
+        summary_.failed = true;
+        prompter_.inform(std::string(kBackupRefusedTitle), std::string(kBackupRefusedText), Icon::Error);
+        return;
+    }
+    if (options_.track) {
+        for (int r = 1; r <= book.record_count(); ++r) book.record(r).marked = 0;
+        book.marked_count = 0;
+    }
+    int skip = 0;
+    summary_.format = detect_import_format_in_text(path, text, &skip);
+    if (summary_.format == ImportFormat::Unknown) {
+        summary_.failed = true;
+        prompter_.inform(std::string(kUnrecognisedTitle), unrecognised_file_message(path), Icon::Error);
+        return;
+    }
+    if (summary_.format == ImportFormat::ForeignWebPage) {
+        summary_.failed = true;
+        prompter_.inform(std::string(kForeignPageTitle), std::string(kForeignPageText), Icon::Error);
+        return;
+    }
+
+    names_.clear();
+    if (options_.stop_on_duplicates)
+        for (int r = 1; r <= book.record_count(); ++r)
+            if (book.record(r).deleted == 0) names_.insert(trim_trailing_spaces(book.record(r).name));
+
+    ImportLineReader in(std::move(text));
+    for (int k = 0; k < skip; ++k) in.read();
+    reader_ = &in;
+    if (!options_.express) in.set_between_lines([this] { return report(); });
+
+    // The store's flags are the import's only while it runs, however it ends.
+    struct Restore {
+        RecipeStore& store;
+        const ImportLineReader*& reader;
+        int bulk = store.bulk_mode, mark = store.mark_new;
+        ~Restore() {
+            reader = nullptr;
+            store.bulk_mode = bulk;
+            store.mark_new = mark;
+            store.replace_mode = 0;
+            try {
+                store.book().collect_active_categories();
+            } catch (...) {
+                // An index that cannot be read was already reported.
+            }
+        }
+    } restore{store_, reader_};
+    store_.bulk_mode = 1;
+    if (options_.track) store_.mark_new = 1;
+    try {
+        Cookbook::Hold hold(book);
+        switch (summary_.format) {
+        case ImportFormat::OwnExport: parse_own_export(in, recipe_, *this); break;
+        case ImportFormat::OwnWebPage: parse_own_web_page(in, recipe_, *this); break;
+        case ImportFormat::MasterCook: parse_mastercook(in, recipe_, *this); break;
+        case ImportFormat::MealMaster: parse_meal_master(in, recipe_, *this, false); break;
+        case ImportFormat::MealMasterV8: parse_meal_master(in, recipe_, *this, true); break;
+        case ImportFormat::RecipeBox: parse_recipe_box(in, recipe_, *this); break;
+        default: break;
+        }
+    } catch (const std::exception& e) {
+        summary_.failed = true;
+        prompter_.ask({std::string(kImportErrorTitle), import_error_message(e.what()), Icon::Error, Buttons::Ok, 0, true});
+    }
+}
+
+void Importer::categories_read(const std::string& category, const std::string& subcategory) {
+    if (options_.update_categories) update_category_list(store_.book(), category, subcategory);
+}
+
+void Importer::not_delimited(const std::string& line) {
+    summary_.failed = true;
+    prompter_.ask({std::string(kNotDelimitedTitle), not_delimited_message(line), Icon::Error, Buttons::Ok, 0, true});
+}
+
+void Importer::attachments(const Attachments& found) {
+    if (last_added_ > 0) attach_page_files(store_.book(), last_added_, path_, found);
+}
+
+bool Importer::duplicate(const std::string& name) const {
+    return names_.count(trim_trailing_spaces(name)) > 0;
+}
+
+bool Importer::finish_imported_recipe(ImportedRecipe& r) {
+    last_added_ = 0;
+    trim_directions_end(r.directions);
+    if (summary_.cancelled) return false;
+    // Line breaks count too: directions that only fit without them would
+    // otherwise lose their end without a word.
+    if (r.directions_length > kImportDirectionsLimit || r.directions.size() > kImportDirectionsLimit) r.truncated = true;
+    bool take = true;
+    if (r.truncated) {
+        Answer a = prompter_.ask({std::string(kTruncationTitle), std::string(kTruncationText), Icon::Warning,
+                                  Buttons::YesNo, 0, true});
+        if (a != Answer::Yes) take = false;
+    }
+    if (!options_.non_stop) {
+        Answer a = prompter_.ask({std::string(kImportCaption), std::string(kImportThisRecipe), Icon::Question,
+                                  Buttons::YesNoCancel});
+        if (a == Answer::Cancel) {
+            summary_.cancelled = true;
+            return false;
+        }
+        if (a == Answer::No) take = false;
+    }
+    const std::string compared = r.compare_upper_case ? upper_cp1252(r.name) : r.name;
+    if (options_.stop_on_duplicates && duplicate(compared)) {
+        Answer a = prompter_.ask({std::string(kDuplicateTitle), duplicate_question(compared), Icon::Question,
+                                  Buttons::YesNoCancel, 0, true});
+        if (a == Answer::Cancel) {
+            summary_.cancelled = true;
+            return false;
+        }
+        take = a == Answer::Yes;
+    }
+    if (take) {
+        CurrentRecipe& c = store_.current;
+        c.clear();
+        c.name = upper_cp1252(r.name) + "  ";
+        c.category = r.category;
+        c.subcategory = r.subcategory;
+        c.serves = r.serves;
+        const std::size_t n = std::min(r.ingredients.size(), c.ingredients.size());
+        std::copy_n(r.ingredients.begin(), n, c.ingredients.begin());
+        c.ingredient_count = static_cast<int>(n);
+        c.directions = r.directions;
+        store_.replace_mode = 0;
+        last_added_ = store_.write_recipe();
+        ++summary_.imported;
+        if (r.truncated) ++summary_.truncated;
+        if (options_.stop_on_duplicates) names_.insert(trim_trailing_spaces(store_.book().record(last_added_).name));
+    } else {
+        ++summary_.skipped;
+    }
+    if (options_.express && !report()) return false;
+    return true;
+}
+
+ImportSummary import_recipe_file(RecipeStore& store, const std::string& path, const ImportOptions& options,
+                                 Prompter& prompter, const Progress& progress) {
+    Importer importer(store, options, prompter, progress);
+    return importer.import_file(path);
+}
+
+} // namespace sap

@@ -1,0 +1,71 @@
+#include "exchange/import_format.hpp"
+
+#include "exchange/import_lines.hpp"
+#include "exchange/import_recipe.hpp"
+
+namespace sap {
+
+const char* import_format_name(ImportFormat format) {
+    switch (format) {
+    case ImportFormat::Unknown: return "unrecognised";
+    case ImportFormat::ForeignWebPage: return "web page not written by this program";
+    case ImportFormat::OwnExport: return "export file";
+    case ImportFormat::OwnWebPage: return "web page";
+    case ImportFormat::RecipeBox: return "Recipe Box 5.5";
+    case ImportFormat::MasterCook: return "MasterCook";
+    case ImportFormat::MealMaster: return "Meal-Master";
+    case ImportFormat::MealMasterV8: return "Meal-Master V8";
+    }
+    return "";
+}
+
+const char* import_status_text(ImportFormat format) {
+    switch (format) {
+    case ImportFormat::OwnExport: return "Importing Recipes, KBX Format...";
+    case ImportFormat::OwnWebPage: return "Importing Recipes, KBX HTML Format...";
+    case ImportFormat::MasterCook: return "Importing Recipes, Mastercook II ...";
+    case ImportFormat::MealMaster: return "Importing Recipes, MM Format...";
+    case ImportFormat::MealMasterV8: return "Importing Recipes, MM Format V8...";
+    case ImportFormat::RecipeBox: return "Importing Recipes, Recipe Box 5.5 Format...";
+    default: return "";
+    }
+}
+
+ImportFormat detect_import_format(std::string_view path, std::string_view line1, std::string_view line2,
+                                  std::string_view line3) {
+    (void)line2;
+    if (path.size() >= 4 && upper_cp1252(path.substr(path.size() - 4)) == "HTML")
+        return line3.find("<!-- Created by The Saporia") != std::string_view::npos ? ImportFormat::OwnWebPage
+                                                                                    : ImportFormat::ForeignWebPage;
+    if (line_chars(line3, 3, 14) == "Description:") return ImportFormat::RecipeBox;
+    if (line1.find("MasterCook") != std::string_view::npos) return ImportFormat::MasterCook;
+    std::string_view head = line1.substr(0, 3);
+    if (head == "---" || head == "MMM")
+        return line3.size() >= 7 && line3[6] == 'T' ? ImportFormat::MealMasterV8 : ImportFormat::MealMaster;
+    if (head == "KBX") return ImportFormat::OwnExport;
+    return ImportFormat::Unknown;
+}
+
+ImportFormat detect_import_format_in_text(std::string_view path, const std::string& text, int* skip) {
+    if (skip) *skip = 0;
+    ImportLineReader in(text);
+    std::string lines[3] = {in.read(), in.read(), in.read()};
+    ImportFormat found = detect_import_format(path, lines[0], lines[1], lines[2]);
+    if (found != ImportFormat::Unknown || !is_blank(lines[0])) return found;
+    // Blank lines before the first recipe: look again from the first line with text.
+    ImportLineReader again(text);
+    int blank = 0;
+    std::string first = again.read();
+    while (!again.at_end() && is_blank(first) && blank < 100) {
+        ++blank;
+        first = again.read();
+    }
+    if (again.at_end() || is_blank(first)) return found;
+    std::string second = again.read();
+    std::string third = again.read();
+    found = detect_import_format(path, first, second, third);
+    if (found != ImportFormat::Unknown && skip) *skip = blank;
+    return found;
+}
+
+} // namespace sap

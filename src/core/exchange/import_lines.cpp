@@ -1,0 +1,51 @@
+#include "exchange/import_lines.hpp"
+
+namespace sap {
+
+ImportLineReader::ImportLineReader(std::string text) : text_(std::move(text)) {}
+
+std::string_view ImportLineReader::line_at(std::size_t from, std::size_t& next) const {
+    std::size_t end = from;
+    while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
+    next = end;
+    if (next < text_.size()) {
+        if (text_[next] == '\r' && next + 1 < text_.size() && text_[next + 1] == '\n') next += 2;
+        else next += 1;
+    }
+    return std::string_view(text_).substr(from, end - from);
+}
+
+std::string ImportLineReader::take(std::size_t& pos) const {
+    if (pos >= text_.size()) return std::string(kImportEof);
+    std::size_t next;
+    std::string line(line_at(pos, next));
+    pos = next;
+    // The last line of the text is never handed out.
+    if (pos >= text_.size()) return std::string(kImportEof);
+    std::size_t dc4 = line.find('\x14');
+    if (dc4 != std::string::npos) line[dc4] = ' ';
+    return line;
+}
+
+std::string ImportLineReader::read() {
+    if (ended_) return std::string(kImportEof);
+    if (between_ && !between_()) {
+        stopped_ = ended_ = true;
+        pos_ = text_.size();
+        return std::string(kImportEof);
+    }
+    std::string line = take(pos_);
+    if (pos_ >= text_.size()) {
+        ended_ = true;
+        return std::string(kImportEof);
+    }
+    return line;
+}
+
+std::string ImportLineReader::peek() const {
+    if (ended_) return std::string(kImportEof);
+    std::size_t pos = pos_;
+    return take(pos);
+}
+
+} // namespace sap

@@ -1,0 +1,53 @@
+#pragma once
+// The line reader every import parser reads through. It works on the whole
+// file held in memory, already converted to Windows-1252.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace sap {
+
+// What read_import_line returns for the last line of a file and after it.
+inline constexpr std::string_view kImportEof = "EOF";
+
+class ImportLineReader {
+public:
+    explicit ImportLineReader(std::string text);
+
+    // The next line without its line end (CR LF, LF or CR), with the first
+    // character 20 in it turned into a space. The last line of the text is
+    // never handed out: "EOF" comes in its place, and again at every later
+    // call, so every format ends with a line its parser does not need.
+    std::string read();
+    // What read() would return next, without moving on.
+    std::string peek() const;
+    // True once "EOF" has been handed out (a line that merely reads "EOF" in
+    // the middle of a file does not count).
+    bool at_end() const { return ended_; }
+
+    // Called before each line is read; returning false stops the reading
+    // there, and the text reads as ended from then on (Cancel).
+    void set_between_lines(std::function<bool()> hook) { between_ = std::move(hook); }
+    bool stopped() const { return stopped_; }
+
+    // Bytes consumed so far, and in all, for a progress bar.
+    std::size_t position() const { return pos_; }
+    std::size_t size() const { return text_.size(); }
+
+private:
+    // The line starting at `from`: its text and where the next one starts.
+    std::string_view line_at(std::size_t from, std::size_t& next) const;
+    std::string take(std::size_t& pos) const;
+
+    std::string text_;
+    std::size_t pos_ = 0;
+    bool ended_ = false;
+    bool stopped_ = false;
+    std::function<bool()> between_;
+};
+
+// read_import_line as the parsers call it.
+inline std::string read_import_line(ImportLineReader& reader) { return reader.read(); }
+
+} // namespace sap

@@ -1,0 +1,152 @@
+#include "exchange/import_recipe.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "store/text.hpp"
+
+namespace sap {
+
+void ImportedRecipe::clear() {
+    name.clear();
+    category.clear();
+    subcategory.clear();
+    serves.clear();
+    ingredients.clear();
+    directions.clear();
+    directions_length = 0;
+    truncated = false;
+}
+
+void ImportedRecipe::add_ingredient(std::string line) {
+    if (ingredients.size() < static_cast<std::size_t>(kMaxIngredientLines)) ingredients.push_back(std::move(line));
+    else truncated = true;
+}
+
+void ImportedRecipe::add_directions_text(std::string_view text) {
+    if (directions_length > kImportDirectionsLimit) return;
+    directions += text;
+    directions_length += text.size();
+}
+
+void ImportedRecipe::add_directions_line(std::string_view text) {
+    if (directions_length > kImportDirectionsLimit) return;
+    add_directions_text(text);
+    directions += "\r\n";
+}
+
+bool begin_recipe(ImportLineReader& in, ImportedRecipe& r, bool compare_upper_case, std::string& name_line) {
+    r.clear();
+    r.compare_upper_case = compare_upper_case;
+    in.read();
+    name_line = in.read();
+    return !in.at_end();
+}
+
+std::string_view line_chars(std::string_view line, std::size_t p, std::size_t q) {
+    if (p < 1 || q < p || p > line.size()) return {};
+    return line.substr(p - 1, std::min(q, line.size()) - (p - 1));
+}
+
+std::string_view line_from(std::string_view line, std::size_t p) {
+    if (p < 1 || p > line.size()) return {};
+    return line.substr(p - 1);
+}
+
+char upper_cp1252(char c) {
+    // The case pairs are the store's: each letter's upper case is the one
+    // that folds to it.
+    static const auto table = [] {
+        std::array<char, 256> t{};
+        for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<char>(i);
+        for (int i = 0; i < 256; ++i) {
+            char lower = fold_case_cp1252(static_cast<char>(i));
+            if (lower != static_cast<char>(i)) t[static_cast<unsigned char>(lower)] = static_cast<char>(i);
+        }
+        return t;
+    }();
+    return table[static_cast<unsigned char>(c)];
+}
+
+std::string upper_cp1252(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = upper_cp1252(c);
+    return out;
+}
+
+std::string blank_controls(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    return out;
+}
+
+std::string serves_digits(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) > '9') c = ' ';
+    return out;
+}
+
+void trim_directions_end(std::string& d) {
+    std::size_t end = d.size();
+    while (end > 0 && (d[end - 1] == ' ' || d[end - 1] == '\r' || d[end - 1] == '\n')) --end;
+    d.resize(end);
+}
+
+bool is_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+std::size_t visible_length(std::string_view s) {
+    std::size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return n;
+}
+
+CategoryPair split_category_line(std::string_view line, std::size_t from) {
+    // Every space counts as the separator: the line is upper case, and a
+    // sub-category that begins with an accented letter must not run into the
+    // category.
+    std::string_view rest = line_from(line, from);
+    std::size_t cut = std::min<std::size_t>(rest.size(), from <= 79 ? 79 - from + 1 : 0);
+    rest = rest.substr(0, cut);
+    std::size_t space = rest.find(' ');
+    CategoryPair out;
+    out.category = trim_spaces(rest.substr(0, space));
+    if (space != std::string_view::npos) {
+        std::string_view sub = rest.substr(space + 1);
+        out.subcategory = trim_spaces(sub.substr(0, sub.find(' ')));
+    }
+    return out;
+}
+
+std::string foreign_measure(std::string_view field, MeasureStyle style, bool amount_empty) {
+    struct Word {
+        const char* abbreviation; // as Meal-Master writes it: two characters
+        const char* word;
+    };
+    static constexpr Word kWords[] = {
+        {"T ", "tbsp"},  {"t ", "tsp"},    {"c ", "Cup"},   {"lb", "Pound"},  {"qt", "Quart"},  {"pt", "Pint"},
+        {"g ", "Gram"},  {"pk", "Pack"},   {"oz", "Ounces"}, {"ea", "each"},  {"x ", "as req"}, {"cn", "can"},
+        {"LG", "Large"}, {"MD", "Medium"}, {"SM", "Small"}, {"WH", "Whole"},  {"CL", "Cloves"}, {"SO", "SOURCE"},
+        {"**", "******"},
+    };
+    if (style == MeasureStyle::MasterCook) {
+        if (field.empty()) return amount_empty ? "" : "Each";
+        if (field == "C") return "Cup";
+        for (const Word& w : kWords)
+            if (trim_trailing_spaces(w.abbreviation) == field) return w.word;
+        return std::string(field);
+    }
+    for (const Word& w : kWords)
+        if (field == w.abbreviation) return w.word;
+    if (style == MeasureStyle::MealMasterV8 && field == "  ") return "Each";
+    return trim_trailing_spaces(field);
+}
+
+std::string ingredient_line(std::string_view amount, std::string_view measure, std::string_view description) {
+    return blank_controls(amount) + '\t' + blank_controls(measure) + '\t' + blank_controls(description);
+}
+
+std::string header_line(std::string_view text) { return ingredient_line("", "******", text); }
+
+} // namespace sap

@@ -1,0 +1,115 @@
+#pragma once
+// What every import parser shares: the working values of the recipe being
+// read, the sink that receives each finished recipe, and the small text
+// rules the formats have in common. The parsers never touch the cookbook or
+// a window; the import engine (import_engine.hpp) is their sink.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/import_lines.hpp"
+#include "store/records.hpp"
+
+namespace sap {
+
+// The directions a stored recipe can hold.
+inline constexpr std::size_t kImportDirectionsLimit = 6000;
+
+struct ImportedRecipe {
+    std::string name; // as read; the sink upper-cases it
+    std::string category;
+    std::string subcategory;
+    std::string serves;
+    std::vector<std::string> ingredients; // IngredientLines, at most 48
+    std::string directions;
+    // The characters of the direction lines taken, without line breaks.
+    std::size_t directions_length = 0;
+    // A limit cut something off.
+    bool truncated = false;
+    // MasterCook and Meal-Master look for duplicates by the upper-cased name,
+    // the other formats by the name as read.
+    bool compare_upper_case = false;
+
+    void clear();
+    // Holds the line while fewer than 48 are held; drops it and marks the
+    // recipe truncated otherwise.
+    void add_ingredient(std::string line);
+    // Appends the text and a line break while the directions hold at most
+    // 6000 characters; later lines are dropped (the parser keeps reading to
+    // the end of the recipe).
+    void add_directions_line(std::string_view text);
+    // The same without the line break (formats whose directions are one paragraph).
+    void add_directions_text(std::string_view text);
+};
+
+// Clears the working values for the next recipe and reads the two lines that
+// end with its name line (all formats but the web page put it there). False
+// when the text ends first: there is no recipe.
+bool begin_recipe(ImportLineReader& in, ImportedRecipe& recipe, bool compare_upper_case, std::string& name_line);
+
+// Where a parser hands what it read.
+class ImportSink {
+public:
+    virtual ~ImportSink() = default;
+    // The categories of the recipe just read (update_category_list).
+    virtual void categories_read(const std::string& category, const std::string& subcategory) = 0;
+    // The recipe is complete (finish_imported_recipe). False stops the import.
+    virtual bool finish(ImportedRecipe& recipe) = 0;
+    // An ingredient line of the own export format that is neither TAB- nor
+    // comma-delimited; the import stops after this.
+    virtual void not_delimited(const std::string& line) = 0;
+    // The picture and media a web page names after the recipe just finished;
+    // they belong to it only when it was added.
+    struct Attachments {
+        int position = 0; // the recipe's place in the page, counted from 1
+        std::string picture;
+        std::string media;
+    };
+    virtual void attachments(const Attachments& found) { (void)found; }
+};
+
+// --- text rules shared by the parsers ---------------------------------------
+
+// Characters p to q (1-based, inclusive) of a line; shorter when the line is.
+std::string_view line_chars(std::string_view line, std::size_t p, std::size_t q);
+// Characters from p (1-based) to the end.
+std::string_view line_from(std::string_view line, std::size_t p);
+
+// Upper case for Windows-1252 text, accented letters included.
+std::string upper_cp1252(std::string_view s);
+char upper_cp1252(char c);
+// Characters below the space become spaces (names, categories and the pieces
+// of an ingredient line must not carry TABs or line ends of their own).
+std::string blank_controls(std::string_view s);
+// Each character above "9" becomes a space: "8 Servings" -> "8  ".
+std::string serves_digits(std::string_view s);
+// Spaces, CR and LF off the end of the directions.
+void trim_directions_end(std::string& directions);
+// Spaces off both ends and the text; false when nothing is left.
+bool is_blank(std::string_view s);
+// The length of a line without its trailing spaces.
+std::size_t visible_length(std::string_view s);
+
+// The category line split in two at its first space: the rule of the own
+// export format and the older Meal-Master variant, given the upper-cased
+// line. Each part runs to the next space or to position 79.
+struct CategoryPair {
+    std::string category;
+    std::string subcategory;
+};
+CategoryPair split_category_line(std::string_view upper_line, std::size_t from);
+
+// The measure words the other programs' abbreviations stand for. `field` is
+// the MasterCook measure (trimmed) or the Meal-Master two-character field;
+// `amount_empty` matters only to MasterCook (an empty measure with an amount
+// is "Each").
+enum class MeasureStyle { MasterCook, MealMaster, MealMasterV8 };
+std::string foreign_measure(std::string_view field, MeasureStyle style, bool amount_empty);
+
+// amount TAB measure TAB description, each piece cleared of control characters.
+std::string ingredient_line(std::string_view amount, std::string_view measure, std::string_view description);
+// A header line: empty amount, the measure "******", the text.
+std::string header_line(std::string_view text);
+
+} // namespace sap

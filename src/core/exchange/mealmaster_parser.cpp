@@ -1,0 +1,162 @@
+#include "exchange/mealmaster_parser.hpp"
+
+#include "store/text.hpp"
+
+namespace sap {
+
+namespace {
+
+bool contains_ignoring_case(std::string_view line, std::string_view word) {
+    return upper_cp1252(line).find(upper_cp1252(word)) != std::string::npos;
+}
+
+// A section heading inside the ingredients ("-----FOR THE SAUCE-----", in V8
+// also "MMMMM-----SAUCE-----"), never a recipe's first or last line.
+bool is_heading(std::string_view line, bool v8) {
+    if (line.empty() || !(line[0] == '-' || (v8 && line[0] == 'M'))) return false;
+    return !is_meal_master_end(line) && !is_meal_master_header(line);
+}
+
+bool ends_recipe(std::string_view line) { return is_meal_master_end(line) || is_meal_master_header(line); }
+
+// The text of a section heading. Only the marks around it go: the M's and
+// dashes before it and the dashes after it, so "MONA" keeps its M and
+// "STIR-FRY" its dash.
+std::string heading_text(std::string_view line, bool v8) {
+    std::size_t from = v8 ? line.find_first_not_of('M') : 0;
+    from = from == std::string_view::npos ? line.size() : line.find_first_not_of('-', from);
+    std::string_view text = from == std::string_view::npos ? std::string_view() : line.substr(from);
+    text = text.substr(0, v8 ? 30 : (from < 70 ? 70 - from : 0));
+    std::size_t end = text.find_last_not_of("- ");
+    text = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+    return trim_spaces(text).substr(0, v8 ? 50 : 30);
+}
+
+// Seven characters 255 (the blank of some DOS programs, a no-break space once
+// converted) count as blanks.
+std::string amount_field(std::string_view line, std::size_t p) {
+    std::string a(line_chars(line, p, p + 6));
+    for (char& c : a)
+        if (c == '\xFF' || c == '\xA0') c = ' ';
+    return trim_spaces(a);
+}
+
+// A second column stands right of a blank column 41 and starts with an amount.
+bool amount_like(std::string_view s) {
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || c == ' ' || c == '/' || c == '.' || c == '-' || c == '\xFF' || c == '\xA0'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool is_meal_master_end(std::string_view line) {
+    line = line.substr(0, visible_length(line));
+    return line == "MMMMM" || line == "-----";
+}
+
+bool is_meal_master_header(std::string_view line) {
+    if (!line.starts_with("MMMMM") && !line.starts_with("-----")) return false;
+    return contains_ignoring_case(line, "Meal-Master") || contains_ignoring_case(line, "Recipe via") ||
+           contains_ignoring_case(line, "Recipe Extracted");
+}
+
+CategoryPair meal_master_v8_categories(std::string_view line) {
+    std::string_view rest = line_chars(line, 14, 79);
+    auto stop = [&](std::size_t i, bool colon) {
+        char c = rest[i];
+        return c == ',' || (colon && c == ':') || (c == ' ' && i + 1 < rest.size() && rest[i + 1] == ' ');
+    };
+    std::size_t i = 0;
+    while (i < rest.size() && !stop(i, true)) ++i;
+    CategoryPair out;
+    out.category = trim_spaces(rest.substr(0, i));
+    i += 2;
+    if (i < rest.size()) {
+        std::size_t j = i;
+        while (j < rest.size() && !stop(j, false)) ++j;
+        out.subcategory = trim_spaces(rest.substr(i, j - i));
+    }
+    return out;
+}
+
+void meal_master_ingredients(std::string_view line, bool v8, ImportedRecipe& r) {
+    const MeasureStyle style = v8 ? MeasureStyle::MealMasterV8 : MeasureStyle::MealMaster;
+    std::string amount2 = amount_field(line, 42);
+    std::string description2 = trim_spaces(line_chars(line, 53, 102).substr(0, 30));
+    bool second = v8 ? !amount2.empty() : !description2.empty();
+    second = second && line_chars(line, 41, 41) == " " && amount_like(line_chars(line, 42, 48));
+    // With a second column the first one's description ends where it begins.
+    std::string description1 = trim_spaces(second ? line_chars(line, 12, 41) : line_chars(line, 12, 61));
+    r.add_ingredient(ingredient_line(amount_field(line, 1), foreign_measure(line_chars(line, 9, 10), style, false),
+                                     description1));
+    if (second)
+        r.add_ingredient(ingredient_line(amount2, foreign_measure(line_chars(line, 50, 51), style, false), description2));
+}
+
+void parse_meal_master(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink, bool v8) {
+    const std::size_t col = v8 ? 14 : 13;
+    std::string line = in.read();
+    while (!in.at_end()) {
+        std::string title;
+        if (!begin_recipe(in, r, true, title)) return;
+        r.name = blank_controls(line_chars(title, col, col + 39));
+        std::string cats = upper_cp1252(in.read()) + (v8 ? "    " : " ");
+        CategoryPair pair = v8 ? meal_master_v8_categories(cats) : split_category_line(cats, col);
+        r.category = blank_controls(pair.category);
+        r.subcategory = blank_controls(pair.subcategory);
+        sink.categories_read(r.category, r.subcategory);
+        r.serves = serves_digits(line_chars(in.read(), col, col + 2));
+        in.read();
+
+        // The ingredients; the recipe's last line or the next recipe's first
+        // line ends them (and the recipe) wherever it comes.
+        line = in.read();
+        bool over = false;            // no directions follow
+        while (!in.at_end() && visible_length(line) > 3) {
+            if (ends_recipe(line)) {
+                over = true;
+                break;
+            }
+            while (is_heading(line, v8)) {
+                std::string text = heading_text(line, v8);
+                if (!text.empty()) r.add_ingredient(header_line(text));
+                line = in.read();
+            }
+            if (ends_recipe(line)) {
+                over = true;
+                break;
+            }
+            if (visible_length(line) > 3) {
+                meal_master_ingredients(line, v8, r);
+                line = in.read();
+            }
+            // A short line ends the list unless another section follows it.
+            if (v8 && visible_length(line) < 3) {
+                std::string next = in.read();
+                line = next;
+                if (!is_heading(next, v8)) break; // the first line of the directions
+            }
+        }
+
+        if (!over) {
+            // The older variant's directions begin after the line that ended
+            // the list; V8's with it.
+            if (!v8) line = in.read();
+            // The directions run to the recipe's last line; other lines that
+            // begin with "M" or "-" ("Makes 4 servings") are part of them.
+            while (!in.at_end() && !ends_recipe(line)) {
+                r.add_directions_line(trim_spaces(line) + " ");
+                line = in.read();
+            }
+        }
+        if (!sink.finish(r)) return;
+        // On to the next recipe's first line, past its last line, blank lines
+        // and anything else between recipes.
+        while (!in.at_end() && (is_meal_master_end(line) || !(line.starts_with("MMMMM") || line.starts_with("-----"))))
+            line = in.read();
+    }
+}
+
+} // namespace sap

@@ -1,0 +1,23 @@
+#pragma once
+// Meal-Master files, the older variant ("-----" lines, fields from column 13)
+// and V8 ("MMMMM" lines, fields from column 14).
+#include "exchange/import_lines.hpp"
+#include "exchange/import_recipe.hpp"
+
+namespace sap {
+
+void parse_meal_master(ImportLineReader& in, ImportedRecipe& recipe, ImportSink& sink, bool v8);
+
+// The line that ends a recipe: "MMMMM" or "-----" alone.
+bool is_meal_master_end(std::string_view line);
+// The line that begins one ("MMMMM----- Recipe via Meal-Master (tm) v8.05").
+bool is_meal_master_header(std::string_view line);
+
+// The categories of a V8 recipe from its upper-cased categories line: the
+// first up to a comma, colon or two spaces, the second after it.
+CategoryPair meal_master_v8_categories(std::string_view upper_line);
+
+// The ingredient lines one line of the ingredient list gives (one or two columns).
+void meal_master_ingredients(std::string_view line, bool v8, ImportedRecipe& recipe);
+
+} // namespace sap

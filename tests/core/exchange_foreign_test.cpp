@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "exchange/mastercook_parser.hpp"
+#include "exchange/mealmaster_parser.hpp"
+#include "exchange/recipebox_parser.hpp"
+#include "exchange_test_support.hpp"
+
+namespace sap {
+namespace {
+
+using test::ImportBook;
+using Lines = std::vector<std::string>;
+
+TEST(ForeignMeasures, AbbreviationsBecomeWords) {
+    struct Case {
+        const char* field;
+        MeasureStyle style;
+        bool amount_empty;
+        const char* word;
+    };
+    const Case cases[] = {
+        {"c", MeasureStyle::MasterCook, false, "Cup"},       {"C", MeasureStyle::MasterCook, false, "Cup"},
+        {"T", MeasureStyle::MasterCook, false, "tbsp"},      {"", MeasureStyle::MasterCook, false, "Each"},
+        {"", MeasureStyle::MasterCook, true, ""},            {"SO", MeasureStyle::MasterCook, false, "SOURCE"},
+        {"cups", MeasureStyle::MasterCook, false, "cups"},   {"c ", MeasureStyle::MealMaster, false, "Cup"},
+        {"x ", MeasureStyle::MealMaster, false, "as req"},   {"**", MeasureStyle::MealMaster, false, "******"},
+        {"  ", MeasureStyle::MealMaster, false, ""},         {"  ", MeasureStyle::MealMasterV8, false, "Each"},
+        {"tb", MeasureStyle::MealMasterV8, false, "tb"},     {"C ", MeasureStyle::MealMaster, false, "C"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(foreign_measure(c.field, c.style, c.amount_empty), c.word) << "[" << c.field << "]";
+}
+
+TEST(MasterCook, IngredientColumns) {
+    struct Case {
+        const char* line;
+        const char* ingredient;
+    };
+    const Case cases[] = {
+        {"1         c             flour", "1\tCup\tflour"},
+        {"2                       eggs", "2\tEach\teggs"},
+        {"     1/4           cup  Worcestershire sauce", "1/4\tcup\tWorcestershire sauce"},
+        {"       2   tablespoons  butter", "2\ttbsp\tbutter"},
+        {"  1          14 oz can  pineapple chunks", "1\t\t14 oz can pineapple chunks"},
+        {"                        salt -- to taste", "\t\tsalt -- to taste"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mastercook_ingredient(c.line), c.ingredient) << c.line;
+    EXPECT_TRUE(is_mastercook_start("* Exported from MasterCook *"));
+    EXPECT_TRUE(is_mastercook_start("                   *  Exported from  MasterCook  *"));
+    EXPECT_FALSE(is_mastercook_start("Exported from MasterCook"));
+}
+
+TEST(MasterCook, EveryRecipeOfTheFileOnItsOwn) {
+    ImportBook b;
+    ImportSummary s = b.import_fixture("mastercook/recipes.mxp");
+    EXPECT_EQ(s.format, ImportFormat::MasterCook);
+    ASSERT_EQ(s.imported, 4);
+    EXPECT_EQ(b.name(1), "BARBECUE PECANS");
+    EXPECT_EQ(b.serves(1), 25);
+    EXPECT_EQ(b.category(1), "APPETIZERS");
+    EXPECT_EQ(b.subcategory(1), "NUTS");
+    EXPECT_EQ(b.lines(1), (Lines{"2\ttbsp\tbutter", "1/4\tcup\tWorcestershire sauce", "1\tCup\tcatsup",
+                                 "4\tEach\tpecan halves", "1\t\t14 oz can pineapple chunks", "\t\tsalt -- to taste"}));
+    EXPECT_EQ(b.directions(1), " \r\n \r\nMelt butter in a large saucepan. \r\n \r\nStir in nuts; toast at 400 "
+                               "degrees. \r\n \r\n- - - - - - - - - - - - - - - - - - -");
+    EXPECT_EQ(b.name(2), "DOLMAS");
+    EXPECT_EQ(b.serves(2), 35);
+    EXPECT_EQ(b.category(2), "MAIN-DISH");
+    EXPECT_EQ(b.subcategory(2), "BEEF");
+    EXPECT_EQ(b.lines(2), (Lines{"1\tpound\tground lamb", "2\ttbsp\tolive oil", "3\teach\tgrape leaves"}));
+    EXPECT_EQ(b.directions(2), " \r\nRoll and simmer. \r\n \r\nNutr. Assoc. : 0");
+    // A recipe without its column rule ends at the next recipe's first line.
+    EXPECT_EQ(b.name(3), "NO TABLE");
+    EXPECT_TRUE(b.lines(3).empty());
+    EXPECT_EQ(b.name(4), "LAST ONE");
+    EXPECT_EQ(b.lines(4), (Lines{"1\tCup\tmilk"}));
+    EXPECT_EQ(b.directions(4), " \r\nWarm it.");
+    // A file that never starts a recipe imports nothing.
+    s = b.import_bytes("MasterCook notes\r\nnothing here\r\n\r\n", "notes.mxp");
+    EXPECT_EQ(s.format, ImportFormat::MasterCook);
+    EXPECT_EQ(s.imported, 0);
+    EXPECT_FALSE(s.failed);
+}
+
+TEST(MealMaster, CategoryRules) {
+    auto v8 = meal_master_v8_categories(" CATEGORIES: MAIN DISH, BEEF    ");
+    EXPECT_EQ(v8.category, "MAIN DISH");
+    EXPECT_EQ(v8.subcategory, "BEEF");
+    v8 = meal_master_v8_categories(" CATEGORIES: PASTA    ");
+    EXPECT_EQ(v8.category, "PASTA");
+    EXPECT_EQ(v8.subcategory, "");
+    auto older = split_category_line("CATEGORIES: MAIN DISH, BEEF ", 13);
+    EXPECT_EQ(older.category, "MAIN");
+    EXPECT_EQ(older.subcategory, "DISH,");
+}
+
+TEST(MealMaster, ColumnsHeadingsAndContinuations) {
+    struct Case {
+        const char* line;
+        bool v8;
+        Lines ingredients;
+    };
+    const std::string two = std::string("      1 lb beef").append(41 - 15, ' ') + "    1/2 c  water";
+    const Case cases[] = {
+        {two.c_str(), true, {"1\tPound\tbeef", "1/2\tCup\twater"}},
+        {two.c_str(), false, {"1\tPound\tbeef", "1/2\tCup\twater"}},
+        {"           -or lime jello", true, {"\tEach\t-or lime jello"}},
+        {"           -or lime jello", false, {"\t\t-or lime jello"}},
+        {"\xFF\xFF\xFF\xFF\xFF\xFF\xFF ea Eggs", false, {"\teach\tEggs"}},
+    };
+    for (const Case& c : cases) {
+        ImportedRecipe r;
+        meal_master_ingredients(c.line, c.v8, r);
+        EXPECT_EQ(r.ingredients, c.ingredients) << c.line;
+    }
+    EXPECT_TRUE(is_meal_master_end("MMMMM  "));
+    EXPECT_TRUE(is_meal_master_end("-----"));
+    EXPECT_FALSE(is_meal_master_end("-----FOR THE SAUCE-----"));
+    EXPECT_TRUE(is_meal_master_header("MMMMM----- Recipe via Meal-Master (tm) v8.05"));
+    EXPECT_FALSE(is_meal_master_header("MMMMM-----SAUCE-----"));
+}
+
+TEST(MealMaster, V8FileInCodePage437) {
+    ImportBook b;
+    ImportSummary s = b.import_fixture("mealmaster/v8.mmf");
+    EXPECT_EQ(s.format, ImportFormat::MealMasterV8);
+    EXPECT_EQ(s.encoding, TextEncoding::Cp437);
+    ASSERT_EQ(s.imported, 2);
+    EXPECT_EQ(b.name(1), "ORANGE FRUIT SALAD");
+    EXPECT_EQ(b.category(1), "MAIN-DISH");
+    EXPECT_EQ(b.subcategory(1), "BEEF");
+    EXPECT_EQ(b.serves(1), 12);
+    EXPECT_EQ(b.lines(1), (Lines{"1\tPound\tGround beef", "1/2\tCup\tWater", "2\tPack\tLemon jello",
+                                 "\tEach\t-or lime jello", "1 1/2\ttbsp\tSugar", "3\tEach\tBananas",
+                                 "\t******\tMONA'S STIR-FRY SAUCE", "1\tCup\tPineapple juice"}));
+    EXPECT_EQ(b.directions(1), "Mix the jello with boiling water. \r\nMakes 12 servings. \r\nChill at 40\xB0" "F.");
+    EXPECT_EQ(b.name(2), "PLAIN RICE");
+    EXPECT_EQ(b.category(2), "SIDE-DISH");
+    EXPECT_EQ(b.lines(2), (Lines{"1\tCup\tRice", "2\tCup\tWater"}));
+    EXPECT_EQ(b.directions(2), "Simmer 20 minutes.");
+}
+
+TEST(MealMaster, OlderVariant) {
+    ImportBook b;
+    ImportSummary s = b.import_fixture("mealmaster/older.mmf");
+    EXPECT_EQ(s.format, ImportFormat::MealMaster);
+    ASSERT_EQ(s.imported, 2);
+    EXPECT_EQ(b.name(1), "CHEESE SOUP");
+    EXPECT_EQ(b.category(1), "SOUPS");
+    EXPECT_EQ(b.subcategory(1), "CHEESE");
+    EXPECT_EQ(b.serves(1), 6);
+    EXPECT_EQ(b.lines(1), (Lines{"2\tCup\tMilk", "1/2\tPound\tCheddar", "1\tas req\tSalt", "\t******\tFOR THE TOPPING",
+                                 "1\tCup\tCroutons"}));
+    EXPECT_EQ(b.directions(1), "Heat the milk; stir in the cheese.");
+    EXPECT_EQ(b.name(2), "TOAST");
+    EXPECT_EQ(b.lines(2), (Lines{"1\t\tSlice bread"}));
+    EXPECT_EQ(b.directions(2), "Toast it.");
+}
+
+TEST(MealMaster, ARecipeWithoutItsEndLineIsNotMergedIntoTheNext) {
+    ImportBook b;
+    std::string file = "MMMMM----- Recipe via Meal-Master (tm) v8.05\n \n      Title: One\n Categories: A\n"
+                       "      Yield: 1 Servings\n \n      1 c  Milk\n \n  Drink.\n"
+                       "MMMMM----- Recipe via Meal-Master (tm) v8.05\n \n      Title: Two\n Categories: B\n"
+                       "      Yield: 2 Servings\n \n      2 c  Tea\n \n  Sip.\n \nMMMMM\n";
+    ImportSummary s = b.import_bytes(file, "x.mmf");
+    ASSERT_EQ(s.imported, 2);
+    EXPECT_EQ(b.directions(1), "Drink.");
+    EXPECT_EQ(b.name(2), "TWO");
+    EXPECT_EQ(b.directions(2), "Sip.");
+}
+
+TEST(RecipeBox, IngredientLinesAndServings) {
+    struct Case {
+        const char* line;
+        const char* ingredient;
+    };
+    const Case cases[] = {
+        {"  1 1/2 cups flour  ", "1 1/2\tcups\tflour"},
+        {"For the topping:", "\t******\tFor the topping:"},
+        {"salt", "\t\tsalt"},
+        {"12", "12\t\t"},
+        {"6 apples", "6\t\tapples"},
+        {"1/2 cup  butter, cold", "1/2\tcup\tbutter, cold"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(recipe_box_ingredient(c.line), c.ingredient) << c.line;
+    EXPECT_EQ(recipe_box_serves("2/3"), "2");
+    EXPECT_EQ(recipe_box_serves("12 "), "12 ");
+    EXPECT_EQ(recipe_box_serves("six"), "1");
+    EXPECT_EQ(recipe_box_serves(""), "1");
+}
+
+TEST(RecipeBox, BlocksOfAFile) {
+    ImportBook b;
+    ImportSummary s = b.import_fixture("recipebox/recipes.txt");
+    EXPECT_EQ(s.format, ImportFormat::RecipeBox);
+    ASSERT_EQ(s.imported, 2);
+    EXPECT_EQ(b.name(1), "APPLE CRISP");
+    EXPECT_EQ(b.serves(1), 6);
+    EXPECT_EQ(b.category(1), "DESSERTS");
+    EXPECT_EQ(b.lines(1), (Lines{"1 1/2\tcups\tflour", "6\t\tapples", "\t******\tFor the topping:",
+                                 "1/2\tcup\tbutter, cold", "\t\tsalt", "12\t\t"}));
+    EXPECT_EQ(b.directions(1), "Heat the oven to 375. Bake 40 minutes.");
+    EXPECT_EQ(b.name(2), "TEA");
+    EXPECT_EQ(b.serves(2), 2);
+    EXPECT_EQ(b.category(2), "DRINKS");
+    EXPECT_EQ(b.directions(2), "Steep.");
+    const auto& cats = b.book->categories;
+    EXPECT_EQ(std::count(cats.begin(), cats.end(), "DESSERTS"), 1);
+}
+
+} // namespace
+} // namespace sap

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include "exchange/import_format.hpp"
+#include "exchange/import_lines.hpp"
+#include "exchange_test_support.hpp"
+
+namespace sap {
+namespace {
+
+using test::crlf;
+using test::ImportBook;
+
+std::vector<std::string> read_all(const std::string& text, int calls) {
+    ImportLineReader in(text);
+    std::vector<std::string> out;
+    for (int i = 0; i < calls; ++i) out.push_back(read_import_line(in));
+    return out;
+}
+
+TEST(ImportLines, TheLastLineIsReadAsEof) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a\r\nb\r\nc\r\n", {"a", "b", "EOF", "EOF"}},
+        {"a\nb\nc", {"a", "b", "EOF", "EOF"}},
+        {"a\rb\r\n\r\n", {"a", "b", "EOF", "EOF"}},
+        {"only\r\n", {"EOF", "EOF", "EOF", "EOF"}},
+        {"", {"EOF", "EOF", "EOF", "EOF"}},
+        {"x\x14y\x14z\r\nend", {"x y\x14z", "EOF", "EOF", "EOF"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(read_all(c.text, 4), c.lines) << c.text;
+}
+
+TEST(ImportLines, PeekAndStopping) {
+    ImportLineReader in("one\ntwo\nthree\n");
+    EXPECT_EQ(in.peek(), "one");
+    EXPECT_EQ(in.read(), "one");
+    EXPECT_EQ(in.peek(), "two");
+    EXPECT_FALSE(in.at_end());
+    int calls = 0;
+    in.set_between_lines([&] { return ++calls < 2; });
+    EXPECT_EQ(in.read(), "two");
+    EXPECT_EQ(in.read(), "EOF");
+    EXPECT_TRUE(in.stopped());
+    EXPECT_TRUE(in.at_end());
+    // A line that reads "EOF" in the middle of a file is not the end.
+    ImportLineReader mid("EOF\nmore\nlast\n");
+    EXPECT_EQ(mid.read(), "EOF");
+    EXPECT_FALSE(mid.at_end());
+}
+
+TEST(ImportFormat, DetectionByNameAndFirstLines) {
+    struct Case {
+        const char* path;
+        const char* l1;
+        const char* l3;
+        ImportFormat format;
+    };
+    const Case cases[] = {
+        {"a.html", "<HTML>", "<!-- Created by The Saporia 2000 v 4.0 -->", ImportFormat::OwnWebPage},
+        {"a.HTML", "<HTML>", "<title>", ImportFormat::ForeignWebPage},
+        {"a.htm", "<HTML>", "<!-- Created by The Saporia 2000 v 4.0 -->", ImportFormat::Unknown},
+        {"a.txt", "Recipe Box", "  Description: x", ImportFormat::RecipeBox},
+        {"a.mxp", "* Exported from MasterCook *", "", ImportFormat::MasterCook},
+        {"a.mmf", "MMMMM----- Recipe via Meal-Master (tm) v8.05", "      Title: X", ImportFormat::MealMasterV8},
+        {"a.mmf", "---------- Recipe via Meal-Master (tm) v7.07", "     Title: X", ImportFormat::MealMaster},
+        {"a.exp", "KBX---", "Name", ImportFormat::OwnExport},
+        {"a.txt", "Hello", "World", ImportFormat::Unknown},
+    };
+    for (const Case& c : cases) EXPECT_EQ(detect_import_format(c.path, c.l1, "", c.l3), c.format) << c.path << c.l1;
+    int skip = -1;
+    EXPECT_EQ(detect_import_format_in_text("a.mxp", "   \n\n* Exported from MasterCook *\n\nName\n", &skip),
+              ImportFormat::MasterCook);
+    EXPECT_EQ(skip, 2);
+    EXPECT_EQ(import_status_text(ImportFormat::MealMasterV8), std::string("Importing Recipes, MM Format V8..."));
+}
+
+TEST(ImportEngine, UnknownFilesAndForeignPagesImportNothing) {
+    struct Case {
+        const char* name;
+        const char* bytes;
+        ImportFormat format;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"notes.txt", "Hello\r\nWorld\r\n\r\n", ImportFormat::Unknown, "ERROR"},
+        {"recipes.htm", "<HTML>\r\n<HEAD>\r\n<!-- Created by The Saporia 2000 v 4.0 -->\r\n", ImportFormat::Unknown, "ERROR"},
+        {"page.html", "<html>\r\n<head>\r\n<title>x</title>\r\n", ImportFormat::ForeignWebPage, "File Format Error"},
+    };
+    for (const Case& c : cases) {
+        ImportBook b;
+        ImportSummary s = b.import_bytes(c.bytes, c.name);
+        EXPECT_EQ(s.format, c.format);
+        EXPECT_TRUE(s.failed);
+        EXPECT_EQ(b.book->total_recipes, 0);
+        ASSERT_EQ(b.prompter.asked.size(), 1u) << c.name;
+        EXPECT_EQ(b.prompter.asked[0].title, c.title);
+        EXPECT_EQ(b.prompter.asked[0].icon, Icon::Error);
+    }
+    ImportBook b;
+    b.import_bytes("Hello\r\nWorld\r\n\r\n", "notes.txt");
+    EXPECT_EQ(b.prompter.asked[0].text, b.files / "notes.txt" +
+                                            " is not a recognized formatted recipe file.  Import operation will abort.");
+}
+
+std::string two_recipes() {
+    const std::string sep = "KBX" + std::string(74, '-');
+    return crlf({sep, "", "Apple Pie", "Dessert Pies", "8", "", "1\tcup\tsugar", "", "Bake.", "+++", sep, "", "Toast",
+                 "Breakfast ", "1", "", "1\tslice\tbread", "", "Toast it.", "+++"});
+}
+
+TEST(ImportEngine, PerRecipeQuestionInTheResponsiveModes) {
+    ImportBook b;
+    b.prompter.will_answer("Import Recipes", Answer::No);
+    b.prompter.will_answer("Import Recipes", Answer::Yes);
+    ImportOptions o;
+    o.non_stop = false;
+    ImportSummary s = b.import_bytes(two_recipes(), "r.exp", o);
+    EXPECT_EQ(s.line(), "imported 1, skipped 1, truncated 0");
+    EXPECT_EQ(b.name(1), "TOAST");
+    auto asked = b.prompter.titled("Import Recipes");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].text, "Import this Recipe ?");
+    EXPECT_EQ(asked[0].buttons, Buttons::YesNoCancel);
+
+    // Cancel stops at once; what was added stays.
+    ImportBook c;
+    c.prompter.will_answer("Import Recipes", Answer::Yes);
+    c.prompter.will_answer("Import Recipes", Answer::Cancel);
+    s = c.import_bytes(two_recipes(), "r.exp", o);
+    EXPECT_TRUE(s.cancelled);
+    EXPECT_EQ(s.imported, 1);
+    EXPECT_EQ(c.book->total_recipes, 1);
+}
+
+TEST(ImportEngine, ExpressAsksNothingAndReportsPerRecipe) {
+    ImportBook b;
+    b.prompter.strict = true;
+    ImportOptions o;
+    o.express = true;
+    o.non_stop = false;
+    o.stop_on_duplicates = true;
+    int calls = 0;
+    Importer importer(*b.store, o, b.prompter, [&](std::int64_t, std::int64_t) {
+        ++calls;
+        return true;
+    });
+    b.import_bytes(two_recipes(), "r.exp"); // the same recipes already there
+    std::string path = b.files / "r.exp";
+    ImportSummary s = importer.import_file(path);
+    EXPECT_EQ(s.imported, 2);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(b.book->total_recipes, 4);
+}
+
+TEST(ImportEngine, ProgressBetweenLinesCanCancel) {
+    ImportBook b;
+    int lines = 0;
+    Importer importer(*b.store, ImportOptions{}, b.prompter, [&](std::int64_t done, std::int64_t total) {
+        EXPECT_LE(done, total);
+        return ++lines < 14; // Cancel while the second recipe is read
+    });
+    test::spit(b.files / "r.exp", two_recipes());
+    ImportSummary s = importer.import_file(b.files / "r.exp");
+    EXPECT_TRUE(s.cancelled);
+    EXPECT_EQ(s.imported, 1);
+    EXPECT_EQ(b.book->total_recipes, 1);
+}
+
+TEST(ImportEngine, DuplicateNamesAskAndTheAnswerDecides) {
+    struct Case {
+        Answer answer;
+        int total;
+        bool cancelled;
+    };
+    for (const Case& c : {Case{Answer::Yes, 3, false}, Case{Answer::No, 2, false}, Case{Answer::Cancel, 2, true}}) {
+        ImportBook b;
+        b.import_bytes(two_recipes(), "r.exp");
+        ImportOptions o;
+        o.stop_on_duplicates = true;
+        // Own formats compare the name as read, case and all.
+        const std::string sep = "KBX" + std::string(74, '-');
+        b.prompter.will_answer("CONFIRMATION", c.answer);
+        ImportSummary s = b.import_bytes(crlf({sep, "", "APPLE PIE", "Dessert ", "8", "", "", "Bake.", "+++"}), "d.exp", o);
+        EXPECT_EQ(b.book->total_recipes, c.total);
+        EXPECT_EQ(s.cancelled, c.cancelled);
+        auto asked = b.prompter.titled("CONFIRMATION");
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].text, "The Recipe \"APPLE PIE\" is Already Defined.\r\n\r\nAdd this recipe anyway ?");
+        EXPECT_EQ(asked[0].buttons, Buttons::YesNoCancel);
+        EXPECT_TRUE(asked[0].beep);
+    }
+    // Without the option nobody is asked.
+    ImportBook b;
+    b.import_bytes(two_recipes(), "r.exp");
+    b.import_bytes(two_recipes(), "r.exp");
+    EXPECT_TRUE(b.prompter.asked.empty());
+    EXPECT_EQ(b.book->total_recipes, 4);
+    EXPECT_TRUE(is_duplicate_name(*b.book, "APPLE PIE   "));
+    EXPECT_FALSE(is_duplicate_name(*b.book, "Apple Pie"));
+}
+
+TEST(ImportEngine, TrackingMarksOnlyTheNewRecipes) {
+    ImportBook b;
+    b.import_bytes(two_recipes(), "r.exp");
+    b.book->record(1).marked = 1;
+    b.book->marked_count = 1;
+    ImportOptions o;
+    o.track = true;
+    b.import_bytes(two_recipes(), "r.exp", o);
+    EXPECT_EQ(b.book->marked_count, 2);
+    EXPECT_EQ(b.book->record(1).marked, 0);
+    EXPECT_EQ(b.book->record(3).marked, 1);
+    EXPECT_EQ(b.book->record(4).marked, 1);
+    EXPECT_EQ(b.store->mark_new, 0);
+    EXPECT_EQ(b.store->bulk_mode, 0);
+}
+
+TEST(ImportEngine, CategoryListUpdates) {
+    ImportBook b;
+    Cookbook& book = *b.book;
+    EXPECT_TRUE(update_category_list(book, "  side dish ", "SIDE DISH"));
+    EXPECT_EQ(book.categories.back(), "SIDE-DISH");
+    EXPECT_FALSE(update_category_list(book, "MAIN DISH", "")); // MAIN-DISH is there already
+    EXPECT_FALSE(update_category_list(book, "", "   "));
+    while (static_cast<int>(book.categories.size()) < kCategoryListLimit)
+        book.categories.push_back("C" + std::to_string(book.categories.size()));
+    EXPECT_FALSE(update_category_list(book, "ONE MORE", ""));
+    // Switched off in the options: the list stays as it is.
+    ImportBook c;
+    const std::vector<std::string> before = c.book->categories;
+    ImportOptions o;
+    o.update_categories = false;
+    c.import_bytes(two_recipes(), "r.exp", o);
+    EXPECT_EQ(c.book->categories, before);
+}
+
+TEST(ImportEngine, BackupPagesOnlyIntoAnEmptyCookbook) {
+    ImportBook b;
+    b.import_bytes(two_recipes(), "r.exp");
+    EXPECT_TRUE(is_backup_page_path("/x/Recipe Backup/Recipe_Backup_old.html"));
+    EXPECT_FALSE(is_backup_page_path("/x/Apple Pie.html"));
+    EXPECT_TRUE(refuses_backup_page(*b.book, "/x/Recipe_Backup.html"));
+    ImportSummary s = b.import_bytes("<HTML>\r\n", "Recipe_Backup.html");
+    EXPECT_TRUE(s.failed);
+    auto m = b.prompter.titled("Recipes Exist! Cannot Import Backup File!");
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].icon, Icon::Error);
+}
+
+TEST(ImportEngine, ConflictAndTrackingTexts) {
+    EXPECT_EQ(kConflictText, "\"Stop On Duplicate Names\" will be TURNED OFF if you use Express Import.");
+    ImportOptions o;
+    o.express = true;
+    o.stop_on_duplicates = true;
+    o.non_stop = false;
+    ImportOptions e = o.effective();
+    EXPECT_TRUE(e.non_stop);
+    EXPECT_FALSE(e.stop_on_duplicates);
+    EXPECT_TRUE(e.update_categories);
+}
+
+} // namespace
+} // namespace sap
