@@ -30,6 +30,7 @@
 #include "shell/small_windows.hpp"
 #include "shell/speed_bar_dialog.hpp"
 #include "viewing/recipe_view.hpp"
+#include "search/search_modes.hpp"
 
 namespace sap {
 
@@ -134,7 +135,7 @@ void MainWindow::build_controls() {
         list_font = fixed;
     }
     rsw_->setFont(list_font);
-    model_ = new RecipeListModel(this);
+    model_ = new RecipeListModel(list_, this);
     rsw_->setModel(model_);
     rsw_->installEventFilter(this);
     rsw_->viewport()->installEventFilter(this);
@@ -398,35 +399,26 @@ void MainWindow::select_search_mode(int mode) {
     current_search_mode_ = mode;
     for (int i = 0; i < 6; ++i) lbl_ind_[static_cast<std::size_t>(i)]->setText(i == mode ? QStringLiteral("*") : QString());
     rsw_->hide();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     if (mode == Marked) {
-        if (book.marked_count == 0) {
+        if (!list_marked(book, list_, prompter_)) {
+            QApplication::restoreOverrideCursor();
             rsw_->show();
-            Message m{"INFORMATION", "There are no MARKED recipes!", Icon::Warning, Buttons::Ok};
-            m.beep = true;
-            prompter_.ask(m);
             select_search_mode(All);
             return;
         }
-        std::vector<int> rows;
-        for (int r = 1; r <= book.record_count(); ++r) {
-            const IndexRecord& rec = book.record(r);
-            if (rec.marked == 1 && rec.deleted == 0) rows.push_back(r);
-        }
-        model_->set_records(&book, std::move(rows));
-        book.marked_count = model_->rowCount();
-        lbl_search_->clear();
         txt_rsw_->setFocus();
     } else {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        book.marked_count = 0;
-        std::vector<int> rows = book.sorted_live_records();
-        for (int r : rows)
-            if (book.record(r).marked == 1) ++book.marked_count;
-        model_->set_sorted_records(&book, std::move(rows));
-        lbl_search_->clear();
-        QApplication::restoreOverrideCursor();
+        list_all(book, list_);
     }
+    QApplication::restoreOverrideCursor();
+    show_list();
+}
+
+void MainWindow::show_list() {
+    model_->reset();
     rsw_->show();
+    lbl_search_->setText(to_qstring(list_.lbl_search));
     set_counters();
     {
         QSignalBlocker block(txt_rsw_);
@@ -486,7 +478,7 @@ void MainWindow::open_recipe_view(int row) {
         source.count = [this] { return model_->rowCount(); };
         source.record_at = [this](int index) { return model_->record_at(index); };
         source.mark_changed = [this](int index) {
-            if (index >= 0 && index < model_->rowCount()) model_->refresh_row(index);
+            if (index >= 0 && index < model_->rowCount()) set_mark_in_row(static_cast<std::size_t>(index));
             marked_recipes_->setText(QString::number(session_.book().marked_count));
         };
         view_ = new RecipeView(session_, prompter_, source);
@@ -512,6 +504,13 @@ void MainWindow::open_recipe_view(int row) {
     view_->activateWindow();
 }
 
+void MainWindow::set_mark_in_row(std::size_t row) {
+    ListRow& r = list_.rows.at(row);
+    if (r.text.size() < 42) r.text.resize(42, ' ');
+    r.text[41] = session_.book().record(r.record).marked == 1 ? '*' : ' ';
+    model_->refresh_row(static_cast<int>(row));
+}
+
 void MainWindow::toggle_mark() {
     QModelIndex i = rsw_->currentIndex();
     if (!i.isValid() || !rsw_->selectionModel()->isSelected(i)) {
@@ -519,11 +518,11 @@ void MainWindow::toggle_mark() {
         return;
     }
     const int row = i.row();
-    const int r = model_->record_at(row);
-    const std::string text = session_.book().list_row(r);
-    const bool marked = text.size() > 41 && text[41] != ' ';
-    session_.set_marked(r, !marked);
-    model_->refresh_row(row);
+    const ListRow& r = list_.rows.at(static_cast<std::size_t>(row));
+    // The row's own mark column decides, as the user sees it.
+    const bool marked = r.text.size() > 41 && r.text[41] != ' ';
+    session_.set_marked(r.record, !marked);
+    set_mark_in_row(static_cast<std::size_t>(row));
     marked_recipes_->setText(QString::number(session_.book().marked_count));
     if (session_.settings.advance_on_mark != 0 && row + 1 < model_->rowCount()) select_row(row + 1);
     txt_rsw_->setFocus();
@@ -532,10 +531,10 @@ void MainWindow::toggle_mark() {
 void MainWindow::mark_all_listed(bool unmark) {
     if (!session_.has_book()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (int r : model_->records()) session_.set_marked(r, !unmark);
+    for (const ListRow& r : list_.rows) session_.set_marked(r.record, !unmark);
     if (current_search_mode_ != All) {
         rsw_->hide();
-        model_->refresh_all();
+        for (std::size_t row = 0; row < list_.rows.size(); ++row) set_mark_in_row(row);
         rsw_->show();
     } else {
         select_search_mode(All);

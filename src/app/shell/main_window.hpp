@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "search/main_list.hpp"
 #include "shell/prompter.hpp"
 #include "shell/session.hpp"
 
@@ -47,6 +48,9 @@ public:
     void play_opening_sound();
 
     RecipeListModel* list_model() const { return model_; }
+    MainList& main_list() { return list_; }
+    // Shows the main list anew after a command changed it.
+    void show_list();
     QAction* action(const QString& name) const;
 
     // Opens the recipe view on entry `row` of the list.
@@ -70,6 +74,7 @@ private:
     void apply_speed_bar_layout(const QStringList& keys);
     void configure_speed_bar();
     void set_counters();
+    void set_mark_in_row(std::size_t row);
     void select_row(int row);
     void type_ahead(const QString& text);
     bool txt_rsw_key(QKeyEvent* k);
@@ -85,6 +90,7 @@ private:
 
     Session& session_;
     Prompter& prompter_;
+    MainList list_;
     RecipeListModel* model_ = nullptr;
     int current_search_mode_ = All;
     bool first_activation_ = true;

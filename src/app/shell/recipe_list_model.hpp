@@ -1,13 +1,12 @@
 #pragma once
-// The main recipe list: one row per listed recipe, its text the 40-character
-// name followed by the mark, its item data the record number. A model rather
-// than one widget item per row keeps 32,767 recipes instant.
+// The main recipe list shown from the core's MainList: each row's text is the
+// 40-character name followed by the mark, its item data the record number. A
+// model rather than one widget item per row keeps 32,767 recipes instant.
 #include <QAbstractListModel>
 #include <QSize>
 #include <string_view>
-#include <vector>
 
-#include "store/cookbook.hpp"
+#include "search/main_list.hpp"
 
 namespace sap {
 
@@ -16,17 +15,13 @@ class RecipeListModel : public QAbstractListModel {
 public:
     static constexpr int RecordRole = Qt::UserRole;
 
-    explicit RecipeListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+    explicit RecipeListModel(const MainList& list, QObject* parent = nullptr)
+        : QAbstractListModel(parent), list_(list) {}
 
-    // Lists the given records of the cookbook, sorted as the list always is:
-    // alphabetically ignoring case.
-    void set_records(const Cookbook* book, std::vector<int> records);
-    // Lists them in the order given (already sorted).
-    void set_sorted_records(const Cookbook* book, std::vector<int> records);
-    void clear() { set_sorted_records(book_, {}); }
-    int record_at(int row) const { return records_.at(static_cast<std::size_t>(row)); }
-    const std::vector<int>& records() const { return records_; }
-    // The row of a record shown anew after its mark changed.
+    // The list's rows were replaced.
+    void reset();
+    int record_at(int row) const { return list_.rows.at(static_cast<std::size_t>(row)).record; }
+    // A row's text changed in place.
     void refresh_row(int row);
     void refresh_all();
     // The first row whose beginning equals the typed text ignoring case, or -1.
@@ -39,8 +34,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    const Cookbook* book_ = nullptr;
-    std::vector<int> records_;
+    const MainList& list_;
     QSize row_size_;
 };
 

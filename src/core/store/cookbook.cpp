@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <unordered_set>
 
+#include "store/compaction.hpp"
 #include "store/seqfile.hpp"
 #include "store/text.hpp"
 
@@ -39,6 +40,24 @@ RecordFile& Cookbook::file(FileId id) {
 
 void Cookbook::close_files() {
     for (auto& f : files_) f.reset();
+}
+
+void Cookbook::release_files() { close_files(); }
+
+void Cookbook::read_many(FileId id, const std::int32_t* numbers, std::size_t n, std::uint8_t* out, std::uint8_t blank) {
+    RecordFile& f = file(id);
+    const std::size_t len = f.record_length();
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t j = i + 1;
+        while (j < n && static_cast<std::int64_t>(numbers[j]) == static_cast<std::int64_t>(numbers[j - 1]) + 1) ++j;
+        if (!f.read(numbers[i], out + i * len, static_cast<std::int64_t>(j - i))) {
+            // Part of the run lies outside the file: one record at a time.
+            for (std::size_t k = i; k < j; ++k)
+                if (!f.read(numbers[k], out + k * len, 1)) std::memset(out + k * len, blank, len);
+        }
+        i = j;
+    }
 }
 
 void Cookbook::end_operation() {
@@ -77,6 +96,10 @@ void Cookbook::load_index(const Progress& progress, Problems* problems) {
     index_.clear();
     total_recipes = marked_count = deleted_count = 0;
     if (!fs::is_directory(dir_)) throw StoreError("The cookbook directory " + dir_ + " does not exist");
+    // Before anything is read: a compaction cut short is completed or undone,
+    // so the files read below belong together.
+    release_files();
+    finish_interrupted_compaction(dir_, problems);
     keep_partial_record(dir_, kIndexFile, IndexRecord::kLength, problems);
     keep_partial_record(dir_, kPointersFile, PointerRecord::kLength, problems);
     keep_partial_record(dir_, kIngredientsFile, kIngredientLineLength, problems);
@@ -130,26 +153,44 @@ void Cookbook::save_index() {
 void Cookbook::append_record(const IndexRecord& rec) { index_.push_back(rec); }
 
 std::vector<int> Cookbook::sorted_live_records() const {
+    std::vector<int> live;
+    live.reserve(index_.size());
+    for (std::size_t i = 0; i < index_.size(); ++i)
+        if (index_[i].deleted != 1) live.push_back(static_cast<int>(i + 1));
+    return in_list_order(std::move(live));
+}
+
+std::vector<int> Cookbook::in_list_order(std::vector<int> records) const {
     constexpr std::size_t W = 40;
-    const std::size_t n = index_.size();
-    std::vector<char> keys(n * W);
-    std::vector<int> out;
-    out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const IndexRecord& rec = index_[i];
-        if (rec.deleted == 1) continue;
-        char* k = keys.data() + i * W;
-        std::size_t len = std::min(rec.name.size(), W);
-        for (std::size_t j = 0; j < len; ++j) k[j] = fold_case_cp1252(rec.name[j]);
-        std::memset(k + len, ' ', W - len);
-        out.push_back(static_cast<int>(i + 1));
+    // One folded key per distinct record, built once: the sort compares keys
+    // many times over. Numbers without a record get no key and go last.
+    std::vector<std::size_t> slot(index_.size() + 1, 0);
+    std::vector<char> keys;
+    for (int r : records) {
+        if (!has_record(r) || slot[static_cast<std::size_t>(r)] != 0) continue;
+        const std::string& name = index_[static_cast<std::size_t>(r - 1)].name;
+        std::size_t at = keys.size();
+        keys.resize(at + W, ' ');
+        std::size_t len = std::min(name.size(), W);
+        for (std::size_t j = 0; j < len; ++j) keys[at + j] = fold_case_cp1252(name[j]);
+        slot[static_cast<std::size_t>(r)] = at / W + 1;
     }
-    std::sort(out.begin(), out.end(), [&](int a, int b) {
-        int c = std::memcmp(keys.data() + static_cast<std::size_t>(a - 1) * W,
-                            keys.data() + static_cast<std::size_t>(b - 1) * W, W);
-        return c != 0 ? c < 0 : a < b;
+    std::vector<const char*> key(index_.size() + 1, nullptr);
+    for (std::size_t r = 1; r < slot.size(); ++r)
+        if (slot[r] != 0) key[r] = keys.data() + (slot[r] - 1) * W;
+    auto key_of = [&](int r) { return has_record(r) ? key[static_cast<std::size_t>(r)] : nullptr; };
+    std::sort(records.begin(), records.end(), [&](int a, int b) {
+        const char* ka = key_of(a);
+        const char* kb = key_of(b);
+        if (ka && kb) {
+            int c = std::memcmp(ka, kb, W);
+            if (c != 0) return c < 0;
+        } else if (ka || kb) {
+            return kb == nullptr;
+        }
+        return a < b;
     });
-    return out;
+    return records;
 }
 
 std::string Cookbook::list_row(int r) const {

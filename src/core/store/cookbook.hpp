@@ -68,6 +68,8 @@ public:
     // Live records in the order of the main list: names compared ignoring
     // case, then by record number.
     std::vector<int> sorted_live_records() const;
+    // Any records (deleted ones and repeats included) put in that order.
+    std::vector<int> in_list_order(std::vector<int> records) const;
     // The main list's row: the 40-character name, then " *" or two spaces.
     std::string list_row(int r) const;
 
@@ -109,6 +111,15 @@ public:
     RecordFile& file(FileId id);
     // Ends one operation: flushes, and closes the files unless a Hold is alive.
     void end_operation();
+    // Closes the record files even while a Hold is alive; the next access
+    // opens them again. Whoever replaces the files on disk calls this first,
+    // so that nothing is read from or written to the replaced ones.
+    void release_files();
+
+    // Reads the given records of one recipe file into out, one after another
+    // (the file's record length each), joining consecutive numbers into one
+    // read. A number outside the file reads as a record of `blank` bytes.
+    void read_many(FileId id, const std::int32_t* numbers, std::size_t n, std::uint8_t* out, std::uint8_t blank);
 
 private:
     void close_files();
