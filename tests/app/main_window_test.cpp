@@ -344,11 +344,43 @@ private slots:
         QCOMPARE(prompter.titled("Protection Status").back().text, std::string("Recipe Protection is now ON."));
         QCOMPARE(program.session().settings.protection_on, std::int16_t(1));
 
+        QVERIFY(!w->action(QStringLiteral("mnu_delete_selected"))->isEnabled());
+        QVERIFY(!w->action(QStringLiteral("tb_del"))->isEnabled());
+
         run_dialog({{QStringLiteral("secret"), false}});
         QCOMPARE(prompter.titled("Protection Status").back().text, std::string("Recipe Protection is now OFF."));
         QCOMPARE(program.session().settings.protection_on, std::int16_t(-1));
+        QVERIFY(w->action(QStringLiteral("mnu_delete_selected"))->isEnabled());
     }
 
+
+    void deleteSelectedAsksAndKeepsTheRowPosition() {
+        Workspace ws({{"A", false, false}, {"B", true, false}, {"C", false, false}});
+        test::ScriptedPrompter prompter;
+        Program program(ws.dir, prompter);
+        QVERIFY(program.start());
+        MainWindow* w = program.main_window();
+        QApplication::setActiveWindow(w);
+        auto* txt = child<QLineEdit>(w, "txt_rsw");
+        QTest::keyClick(txt, Qt::Key_Down);
+        QCOMPARE(selected_row(w), 1);
+        prompter.will_answer("Confirmation", Answer::No);
+        QTest::keyClick(txt, Qt::Key_Delete);
+        QCOMPARE(w->list_model()->rowCount(), 3);
+        QTest::keyClick(txt, Qt::Key_Delete);
+        QCOMPARE(prompter.titled("Confirmation").back().text,
+                 "Delete Recipe: " + std::string("B") + std::string(39, ' ') + " *\r\n\r\nAre you sure ?");
+        QCOMPARE(w->list_model()->rowCount(), 2);
+        QCOMPARE(selected_row(w), 1);
+        QCOMPARE(row_text(w, 1).trimmed(), QStringLiteral("C"));
+        QCOMPARE(counter(w, "lbl_total_recipes"), QStringLiteral("2"));
+        QCOMPARE(counter(w, "marked_recipes"), QStringLiteral("0"));
+        w->close();
+        Cookbook book(ws.dir);
+        book.load_index();
+        QCOMPARE(book.deleted_count, 1);
+        QCOMPARE(book.read_picture(2).picture_file, std::string("**DELETED***"));
+    }
 
     void bannerNameChangesAtOnceAndCancelRestores() {
         Workspace ws(named({"A"}));
@@ -414,7 +446,9 @@ private slots:
 
         when_modal([](QWidget* d) {
             auto* current = child<QListWidget>(d, "lst_current");
-            QCOMPARE(current->count(), 3);
+            QCOMPARE(current->count(), 4);
+            current->setCurrentRow(0);
+            child<QPushButton>(d, "cmd_remove")->click();
             current->setCurrentRow(0);
             child<QPushButton>(d, "cmd_remove")->click();
             QCOMPARE(current->count(), 2);

@@ -31,6 +31,7 @@
 #include "shell/speed_bar_dialog.hpp"
 #include "viewing/recipe_view.hpp"
 #include "search/search_modes.hpp"
+#include "store/deletion.hpp"
 
 namespace sap {
 
@@ -257,6 +258,10 @@ void MainWindow::build_menus() {
 
     QMenu* recipe = menuBar()->addMenu(QStringLiteral("&Recipe"));
     recipe->setObjectName(QStringLiteral("mnu_recipe"));
+    QMenu* del = recipe->addMenu(QStringLiteral("&Delete"));
+    del->setObjectName(QStringLiteral("mnu_delete"));
+    add(del, "mnu_delete_selected", QStringLiteral("&Selected Recipe"), QKeySequence(Qt::Key_Delete),
+        [this] { delete_selected_recipe(); });
     add(recipe, "mnu_protection", QStringLiteral("&Protection"), QKeySequence(Qt::CTRL | Qt::Key_R),
         [this] { open_protection(); });
     add(recipe, "mnu_mark_all", QStringLiteral("&Mark All Displayed"), QKeySequence(Qt::CTRL | Qt::Key_A),
@@ -301,6 +306,7 @@ void MainWindow::build_speed_bar() {
         std::function<void()> run;
     };
     const std::vector<Button> buttons = {
+        {"tb_del", "Delete", "Delete Recipe", [this] { delete_selected_recipe(); }},
         {"tb_prot", "Protect", "Recipe Protection", [this] { open_protection(); }},
         {"tb_markall", "Mark All", "Mark Displayed Recipes",
          [this] {
@@ -436,6 +442,9 @@ void MainWindow::update_commands() {
     action(QStringLiteral("mnu_stop_sound"))->setVisible(!s.opening_sound.empty());
     for (const char* name : {"mnu_mark_all", "mnu_unmark_all", "tb_markall", "tb_unmark"})
         action(QString::fromLatin1(name))->setEnabled(any);
+    // Deleting is refused while recipe protection is on.
+    const bool may_delete = any && s.protection_on != 1;
+    for (const char* name : {"mnu_delete_selected", "tb_del"}) action(QString::fromLatin1(name))->setEnabled(may_delete);
     for (int i = 0; i < 6; ++i) {
         sb_options_[static_cast<std::size_t>(i)]->setEnabled(any);
         sb_captions_[static_cast<std::size_t>(i)]->setEnabled(any);
@@ -528,6 +537,20 @@ void MainWindow::toggle_mark() {
     txt_rsw_->setFocus();
 }
 
+void MainWindow::delete_selected_recipe() {
+    if (!session_.has_book() || list_.rows.empty() || session_.settings.protection_on == 1) return;
+    QModelIndex i = rsw_->currentIndex();
+    if (!i.isValid()) return;
+    DeleteOutcome out = delete_selected(session_.book(), list_, static_cast<std::size_t>(i.row()),
+                                        session_.settings.delete_confirmation == 1, prompter_);
+    if (!out.deleted) return;
+    model_->reset();
+    if (out.select) select_row(static_cast<int>(*out.select));
+    set_counters();
+    update_commands();
+    txt_rsw_->setFocus();
+}
+
 void MainWindow::mark_all_listed(bool unmark) {
     if (!session_.has_book()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -598,6 +621,12 @@ bool MainWindow::eventFilter(QObject* o, QEvent* e) {
         }
         if (type == QEvent::KeyPress && k->key() == Qt::Key_F1) {
             open_help(help_topic::main_window);
+            return true;
+        }
+        // Del deletes the selected recipe from the name box and the list alike.
+        if (type == QEvent::KeyPress && k->key() == Qt::Key_Delete && (o == txt_rsw_ || o == rsw_)) {
+            QAction* a = action(QStringLiteral("mnu_delete_selected"));
+            if (a->isEnabled()) a->trigger();
             return true;
         }
     }

@@ -39,6 +39,7 @@ public:
     void select_search_mode(int mode);
     int current_search_mode() const { return current_search_mode_; }
     void toggle_mark();
+    void delete_selected_recipe();
     void mark_all_listed(bool unmark);
     void update_commands();
     void view_selected();
