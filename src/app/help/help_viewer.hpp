@@ -62,6 +62,23 @@ inline constexpr int recipe_view = 10;
 inline constexpr int servings = 11;
 inline constexpr int conversions = 12;
 inline constexpr int quick_edit = 13;
+inline constexpr int header_editor = 14;
+inline constexpr int ingredient_editor = 15;
+inline constexpr int directions_editor = 16;
+inline constexpr int quick_amounts = 17;
+inline constexpr int user_measures = 18;
+inline constexpr int quick_search = 19;
+inline constexpr int exporting = 20;
+inline constexpr int importing = 21;
+inline constexpr int recipe_selection = 22;
+inline constexpr int category_chooser = 23;
+inline constexpr int ingredient_search = 24;
+inline constexpr int wildcard_search = 25;
+inline constexpr int duplicates = 26;
+inline constexpr int category_maintenance = 27;
+inline constexpr int category_replacement = 28;
+inline constexpr int undelete = 29;
+inline constexpr int remove_deleted = 30;
 inline constexpr int backup = 31;
 } // namespace help_topic
 

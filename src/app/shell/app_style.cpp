@@ -85,14 +85,21 @@ private:
     }
 };
 
+// Only the active and inactive states take the chosen colours: disabled
+// controls keep the style's greyed text, so they still look disabled.
+void set_colour(QPalette& pal, QPalette::ColorRole role, const QColor& c) {
+    pal.setColor(QPalette::Active, role, c);
+    pal.setColor(QPalette::Inactive, role, c);
+}
+
 void paint(QWidget* w, const QColor& back, const QColor& fore) {
     QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, back);
-    pal.setColor(QPalette::WindowText, fore);
-    pal.setColor(QPalette::Base, back);
-    pal.setColor(QPalette::Text, fore);
-    pal.setColor(QPalette::Button, back);
-    pal.setColor(QPalette::ButtonText, fore);
+    set_colour(pal, QPalette::Window, back);
+    set_colour(pal, QPalette::WindowText, fore);
+    set_colour(pal, QPalette::Base, back);
+    set_colour(pal, QPalette::Text, fore);
+    set_colour(pal, QPalette::Button, back);
+    set_colour(pal, QPalette::ButtonText, fore);
     w->setPalette(pal);
 }
 
@@ -106,8 +113,8 @@ int twips_to_pixels(const QWidget* w, int twips) {
 void apply_colours(QWidget* window, const Settings& s) {
     const QColor window_back = stored_colour(s.window_back_color);
     QPalette wp = window->palette();
-    wp.setColor(QPalette::Window, window_back);
-    wp.setColor(QPalette::WindowText, stored_colour(s.window_fore_color));
+    set_colour(wp, QPalette::Window, window_back);
+    set_colour(wp, QPalette::WindowText, stored_colour(s.window_fore_color));
     window->setPalette(wp);
     window->setAutoFillBackground(true);
 
@@ -120,7 +127,7 @@ void apply_colours(QWidget* window, const Settings& s) {
             paint(c, stored_colour(s.text_back_color), stored_colour(s.text_fore_color));
         } else if (qobject_cast<QPushButton*>(c)) {
             QPalette pal = c->palette();
-            pal.setColor(QPalette::Button, stored_colour(s.button_back_color));
+            set_colour(pal, QPalette::Button, stored_colour(s.button_back_color));
             c->setPalette(pal);
         } else if (qobject_cast<QCheckBox*>(c) || qobject_cast<QRadioButton*>(c)) {
             paint(c, stored_colour(s.button_back_color), stored_colour(s.button_fore_color));

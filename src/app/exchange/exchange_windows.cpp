@@ -1,0 +1,105 @@
+#include "exchange/exchange_windows.hpp"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRadioButton>
+
+#include "exchange/export_file.hpp"
+#include "exchange/export_window.hpp"
+#include "exchange/import_engine.hpp"
+#include "exchange/import_window.hpp"
+#include "shell/qtext.hpp"
+#include "shopping/recipe_selection.hpp"
+#include "store/deletion.hpp"
+
+namespace sap {
+
+namespace {
+
+QString qs(std::string_view s) { return to_qstring(std::string(s)); }
+
+// The dialogs open where the user last found or put a file in this run.
+QString& last_folder() {
+    static QString folder = QDir::homePath();
+    return folder;
+}
+
+void remember_folder(const QString& path) { last_folder() = QFileInfo(path).absolutePath(); }
+
+// The name of entry n (from 1) of a "Name|pattern|..." filter.
+QString filter_entry_name(std::string_view filter, int n) {
+    const QStringList parts = qs(filter).split(QLatin1Char('|'));
+    const qsizetype at = static_cast<qsizetype>(n - 1) * 2;
+    return at < parts.size() ? parts[at] : QString();
+}
+
+// The store's flags belong to the import for as long as its command runs.
+struct BulkImport {
+    RecipeStore& store;
+    explicit BulkImport(RecipeStore& s) : store(s) {
+        store.replace_mode = 0;
+        store.bulk_mode = 1;
+    }
+    ~BulkImport() {
+        store.bulk_mode = 0;
+        store.replace_mode = 0;
+    }
+};
+
+} // namespace
+
+void export_recipes_window(Session& session, Prompter& prompter, FileChooser& files, const MainList& main_list,
+                           QWidget* parent) {
+    if (session.book().total_recipes == 0) return;
+    RecipeSelectionWindow picker(session, prompter, main_list, SelectionMode::Export, parent);
+    // The web pages arrive with their own options window.
+    picker.opt_web->setEnabled(false);
+    if (picker.exec() != QDialog::Accepted) return;
+    const std::vector<int> records = picker.chosen_records();
+    if (records.empty()) return;
+
+    const QString path = files.save_file(parent, qs(kExportDialogTitle), qs(kExportFilter),
+                                         qs(kExportDefaultExtension), last_folder());
+    if (path.isEmpty()) return;
+    remember_folder(path);
+    ExportWindow window(session, prompter, records, path, parent);
+    window.exec();
+    if (window.completed()) prompter.inform(std::string(kExportDoneTitle), std::string(kExportDoneText));
+}
+
+bool import_recipes_window(Session& session, Prompter& prompter, FileChooser& files, bool restore, QWidget* parent) {
+    BulkImport bulk(session.store());
+    QString folder = last_folder();
+    if (restore) {
+        // Backups are written into the cookbook's own folder.
+        const QDir backups(to_qstring(session.book().dir()) + QStringLiteral("Recipe Backup"));
+        folder = backups.exists() ? backups.path() : to_qstring(session.book().dir());
+    }
+    const QString path =
+        restore ? files.open_file(parent, qs(kRestoreFileDialogTitle), qs(kRestoreFileFilter), QString(), folder)
+                : files.open_file(parent, qs(kImportFileDialogTitle), qs(kImportFileFilter),
+                                  filter_entry_name(kImportFileFilter, kImportFileFilterPreselected), folder);
+    if (path.isEmpty()) return false;
+    if (!restore) remember_folder(path);
+    if (refuses_backup_page(session.book(), path.toStdString())) {
+        prompter.inform(std::string(kBackupRefusedTitle), std::string(kBackupRefusedText), Icon::Error);
+        return false;
+    }
+    const Answer track = prompter.ask(
+        {std::string(kTrackingTitle), std::string(kTrackingText), Icon::Question, Buttons::YesNoCancel});
+    if (track == Answer::Cancel) return false;
+    ImportWindow window(session, prompter, path, track == Answer::Yes, parent);
+    window.exec();
+    return window.started();
+}
+
+bool delete_multiple_window(Session& session, Prompter& prompter, MainList& main_list, QWidget* parent) {
+    // The command is disabled while protection is on; this holds however it is reached.
+    if (main_list.rows.empty() || session.settings.protection_on == 1) return false;
+    const auto chosen = choose_recipes(session, prompter, main_list, SelectionMode::GroupDelete, parent);
+    if (!chosen) return false;
+    delete_multiple(session.book(), main_list, *chosen, prompter);
+    return true;
+}
+
+} // namespace sap

@@ -1,0 +1,42 @@
+#pragma once
+// The open and save dialogs of the import and export commands, behind an
+// interface so that the window tests can choose files without a dialog.
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace sap {
+
+class FileChooser {
+public:
+    virtual ~FileChooser() = default;
+    // `filter` is written "Name|pattern|Name|pattern"; `selected_filter` is
+    // the name of the entry shown first (empty: the first). Returns the chosen
+    // path, or an empty text when the user cancelled.
+    virtual QString open_file(QWidget* parent, const QString& title, const QString& filter,
+                              const QString& selected_filter, const QString& dir) = 0;
+    // Asks before replacing an existing file. A name typed without an
+    // extension gets `default_suffix`.
+    virtual QString save_file(QWidget* parent, const QString& title, const QString& filter,
+                              const QString& default_suffix, const QString& dir) = 0;
+};
+
+// The program's file dialogs.
+class DialogFileChooser : public FileChooser {
+public:
+    QString open_file(QWidget* parent, const QString& title, const QString& filter, const QString& selected_filter,
+                      const QString& dir) override;
+    QString save_file(QWidget* parent, const QString& title, const QString& filter, const QString& default_suffix,
+                      const QString& dir) override;
+};
+
+// "Export Files|*.EXP|All Files (*.*)|*.*" in the form Qt's dialogs take:
+// "Export Files (*.EXP *.exp)", "All Files (*)". File names on this system
+// are case-sensitive, so each pattern also matches its other case; a name's
+// own "(...)" is replaced by the patterns that really apply.
+QStringList qt_name_filters(const QString& filter);
+// The Qt form of the entry called `name`, or the first entry.
+QString qt_name_filter(const QString& filter, const QString& name);
+
+} // namespace sap
