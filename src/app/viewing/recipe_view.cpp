@@ -30,6 +30,7 @@
 #include "viewing/quick_edit_dialog.hpp"
 #include "viewing/servings_dialog.hpp"
 #include "viewing/view_text.hpp"
+#include "entry/recipe_entry.hpp"
 
 namespace sap {
 
@@ -208,6 +209,11 @@ void RecipeView::build() {
         {"cmd_next", "Next", "  F4", "Show next recipe that matches the search Criteria", [this] { show_next_recipe(); }},
         {"cmd_prev", "Prev", "  F5", "Show the previous recipe that matches the search Criteria",
          [this] { show_previous_recipe(); }},
+        {"cmd_edit", "Edit", "  F6", " Edit the recipe",
+         [this] {
+             ask_save_directions();
+             edit_current_recipe();
+         }},
         {"cmd_serves", "Serve", "  F7", " Temporarily change the number of servings", [this] { toggle_servings(); }},
         {"cmd_conv", "Conv", "  F9", " Measure Conversions", [this] { open_conversions(); }},
         {"cmd_options", "Opt", "  F10",
@@ -237,6 +243,7 @@ void RecipeView::build() {
         sg->addWidget(b, 0, col);
         sg->addWidget(k, 1, col);
         if (QLatin1String(c.name) == QLatin1String("cmd_serves")) cmd_serves_ = b;
+        if (QLatin1String(c.name) == QLatin1String("cmd_edit")) cmd_edit_ = b;
         if (QLatin1String(c.name) == QLatin1String("cmd_next")) b->setDefault(true);
         ++col;
     }
@@ -396,6 +403,7 @@ void RecipeView::refresh() {
     show_directions(c.directions);
     const bool readonly = s.protection_on == 1 || s.quick_recipe_edit == 0;
     txt_directions_->setReadOnly(readonly);
+    cmd_edit_->setEnabled(s.protection_on != 1);
 }
 
 void RecipeView::refresh_lines() {
@@ -480,6 +488,29 @@ void RecipeView::toggle_servings() {
     session_.store().read_recipe(c.current_record);
     c.directions = keep;
     refresh_lines();
+}
+
+void RecipeView::edit_current_recipe() {
+    if (session_.settings.protection_on == 1) {
+        prompter_.inform("Recipe Protection is on", "You cannot edit a recipe while Protection is on.", Icon::Error);
+        return;
+    }
+    // The editor must start from the stored amounts, not from scaled ones it would then save.
+    if (servings_adjusted_) {
+        RecipeStore& store = session_.store();
+        const std::string keep = store.current.directions;
+        store.read_recipe(store.current.current_record);
+        store.current.directions = keep;
+        servings_adjusted_ = false;
+        refresh_lines();
+    }
+    EntryResult r = edit_recipe_window(session_, prompter_, this);
+    if (!r.saved) return;
+    directions_modified_ = false;
+    servings_adjusted_ = false;
+    refresh();
+    // The list shows the new name (a recipe stored as new keeps the old entry).
+    if (!r.saved_as_new && source_.mark_changed) source_.mark_changed(list_index_);
 }
 
 void RecipeView::open_conversions() {
@@ -706,6 +737,10 @@ bool RecipeView::handle_key(QKeyEvent* k, bool release) {
     case Qt::Key_F3: txt_directions_->setFocus(); return true;
     case Qt::Key_F4: show_next_recipe(); return true;
     case Qt::Key_F5: show_previous_recipe(); return true;
+    case Qt::Key_F6:
+        ask_save_directions();
+        edit_current_recipe();
+        return true;
     case Qt::Key_F7:
         if (stored_servings(session_.store().current.serves) != 0) toggle_servings();
         return true;
@@ -732,6 +767,17 @@ bool RecipeView::eventFilter(QObject* o, QEvent* e) {
             show_hint(kChildHint, true);
         } else if (w->objectName() == QLatin1String("Picture2")) {
             show_hint(kStripHint, true);
+        } else if (w->objectName() == QLatin1String("Picture1") ||
+                   (w->parentWidget() && w->parentWidget()->objectName() == QLatin1String("Picture1"))) {
+            show_hint(QStringLiteral(" Double Click Here to Edit The Recipe Header."), false);
+        }
+    }
+    if (type == QEvent::MouseButtonDblClick && o->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(o);
+        if (w->objectName() == QLatin1String("Picture1") ||
+            (w->parentWidget() && w->parentWidget()->objectName() == QLatin1String("Picture1"))) {
+            edit_current_recipe();
+            return true;
         }
     }
     return QMainWindow::eventFilter(o, e);

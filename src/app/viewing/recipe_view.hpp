@@ -41,6 +41,7 @@ public:
     void show_next_recipe();
     void show_previous_recipe();
     void toggle_servings();
+    void edit_current_recipe();
     void open_conversions();
     void ask_save_directions();
     void close_recipe_view();
@@ -114,6 +115,7 @@ private:
     QPlainTextEdit* txt_dir2_ = nullptr;
     QCheckBox* chk_marked_ = nullptr;
     QPushButton* cmd_serves_ = nullptr;
+    QPushButton* cmd_edit_ = nullptr;
     QToolBar* toolbar_ = nullptr;
     QMenu* menu_ = nullptr;
     std::map<int, QAction*> entries_;
