@@ -446,11 +446,14 @@ private slots:
 
         when_modal([](QWidget* d) {
             auto* current = child<QListWidget>(d, "lst_current");
-            QCOMPARE(current->count(), 4);
-            current->setCurrentRow(0);
-            child<QPushButton>(d, "cmd_remove")->click();
-            current->setCurrentRow(0);
-            child<QPushButton>(d, "cmd_remove")->click();
+            QVERIFY(current->count() > 2);
+            // Keep only the two mark buttons.
+            for (int i = current->count() - 1; i >= 0; --i) {
+                const QString key = current->item(i)->data(Qt::UserRole).toString();
+                if (key == QLatin1String("tb_markall") || key == QLatin1String("tb_unmark")) continue;
+                current->setCurrentRow(i);
+                child<QPushButton>(d, "cmd_remove")->click();
+            }
             QCOMPARE(current->count(), 2);
             child<QPushButton>(d, "cmd_ok")->click();
         });

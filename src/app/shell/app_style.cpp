@@ -85,11 +85,18 @@ private:
     }
 };
 
-// Only the active and inactive states take the chosen colours: disabled
-// controls keep the style's greyed text, so they still look disabled.
+// Backgrounds take the chosen colour in every state; text only when enabled,
+// so disabled controls keep the style's greyed text and still look disabled.
 void set_colour(QPalette& pal, QPalette::ColorRole role, const QColor& c) {
+    const bool background = role == QPalette::Window || role == QPalette::Base || role == QPalette::Button;
+    if (background) {
+        pal.setColor(role, c);
+        return;
+    }
     pal.setColor(QPalette::Active, role, c);
     pal.setColor(QPalette::Inactive, role, c);
+    // Mid grey reads as disabled on the light grey backgrounds of the defaults.
+    pal.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
 }
 
 void paint(QWidget* w, const QColor& back, const QColor& fore) {

@@ -32,6 +32,10 @@
 #include "viewing/recipe_view.hpp"
 #include "search/search_modes.hpp"
 #include "store/deletion.hpp"
+#include "entry/recipe_entry.hpp"
+#include "exchange/exchange_windows.hpp"
+#include "exchange/file_chooser.hpp"
+#include "search/search_windows.hpp"
 
 namespace sap {
 
@@ -41,8 +45,7 @@ namespace {
 const char* kModeKeys[6] = {"&A", "&C", "&S", "&I", "&W", "&M"};
 const char* kModeCaptions[6] = {"All Recipes", "Category", "Sub Category", "Ingredient(s)", "Wildcard Name",
                                 "Marked Recipes"};
-// The modes whose windows this build has; the others stay out of sight.
-constexpr bool kModeAvailable[6] = {true, false, false, false, false, true};
+constexpr bool kModeAvailable[6] = {true, true, true, true, true, true};
 
 QLabel* counter_label(QWidget* parent, const char* name) {
     auto* l = new QLabel(QStringLiteral("0"), parent);
@@ -70,6 +73,8 @@ MainWindow::MainWindow(Session& session, Prompter& prompter, QWidget* parent)
     setObjectName(QStringLiteral("fmain"));
     setWindowTitle(QStringLiteral("The Saporia 2000"));
     setWindowIcon(program_icon());
+    own_files_ = std::make_unique<DialogFileChooser>();
+    files_ = own_files_.get();
     build_controls();
     build_menus();
     build_speed_bar();
@@ -254,23 +259,56 @@ void MainWindow::build_menus() {
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnu_file"));
+    add(file, "mnu_import", QStringLiteral("&Import Recipe File"), QKeySequence(Qt::CTRL | Qt::Key_I),
+        [this] { import_recipes(false); });
+    add(file, "mnu_export", QStringLiteral("&Export Recipe File"), QKeySequence(Qt::CTRL | Qt::Key_E), [this] {
+        if (list_.rows.empty()) return;
+        export_recipes_window(session_, prompter_, *files_, list_, this);
+    });
+    add(file, "mnu_restore", QStringLiteral("&Restore Recipes From Backup"), {}, [this] { import_recipes(true); });
+    file->addSeparator();
     add(file, "mnu_exit", QStringLiteral("E&xit"), {}, [this] { request_exit(); });
 
     QMenu* recipe = menuBar()->addMenu(QStringLiteral("&Recipe"));
     recipe->setObjectName(QStringLiteral("mnu_recipe"));
+    add(recipe, "mnu_add_recipe", QStringLiteral("&Add Recipe"), QKeySequence(Qt::SHIFT | Qt::Key_Insert),
+        [this] { start_new_recipe(); });
     QMenu* del = recipe->addMenu(QStringLiteral("&Delete"));
     del->setObjectName(QStringLiteral("mnu_delete"));
     add(del, "mnu_delete_selected", QStringLiteral("&Selected Recipe"), QKeySequence(Qt::Key_Delete),
         [this] { delete_selected_recipe(); });
+    add(del, "mnu_delete_multiple", QStringLiteral("&Multiple Recipes"), QKeySequence(Qt::SHIFT | Qt::Key_Delete),
+        [this] {
+            if (list_.rows.empty()) return;
+            delete_multiple_window(session_, prompter_, list_, this);
+            // Whatever was chosen, the list starts again from all recipes.
+            session_.book().collect_active_categories();
+            select_search_mode(All);
+            update_commands();
+        });
+    add(del, "mnu_undelete", QStringLiteral("&Undelete Recipe"), QKeySequence(Qt::CTRL | Qt::Key_U),
+        [this] { after_list_command(undelete_window(session_, prompter_, list_, this)); });
+    add(del, "mnu_remove_deleted", QStringLiteral("&Remove Deleted Recipes"), QKeySequence(Qt::CTRL | Qt::Key_X), [this] {
+        close_recipe_view_first();
+        after_list_command(compaction_window(session_, prompter_, list_, this));
+        txt_rsw_->setFocus();
+    });
     add(recipe, "mnu_protection", QStringLiteral("&Protection"), QKeySequence(Qt::CTRL | Qt::Key_R),
         [this] { open_protection(); });
     add(recipe, "mnu_mark_all", QStringLiteral("&Mark All Displayed"), QKeySequence(Qt::CTRL | Qt::Key_A),
         [this] { mark_all_listed(false); });
     add(recipe, "mnu_unmark_all", QStringLiteral("&Unmark All Displayed"), QKeySequence(Qt::CTRL | Qt::Key_B),
         [this] { mark_all_listed(true); });
+    add(recipe, "mnu_find_duplicates", QStringLiteral("&Find Duplicates"), QKeySequence(Qt::CTRL | Qt::Key_D),
+        [this] { after_list_command(find_duplicates_window(session_, prompter_, list_, this)); });
 
     QMenu* util = menuBar()->addMenu(QStringLiteral("&Utilities"));
     util->setObjectName(QStringLiteral("mnu_utilities"));
+    add(util, "mnu_category_maintenance", QStringLiteral("Category &Maintenance"), QKeySequence(Qt::CTRL | Qt::Key_M),
+        [this] { category_maintenance_window(session_, prompter_, this); });
+    add(util, "mnu_global_category", QStringLiteral("&Global Category Replacement"), QKeySequence(Qt::CTRL | Qt::Key_G),
+        [this] { after_list_command(global_category_window(session_, prompter_, list_, this)); });
+    util->addSeparator();
     QAction* bar = add(util, "mnu_speed_bar", QStringLiteral("&Speed Bar"), {}, [this] { toggle_speed_bar(); });
     bar->setCheckable(true);
     add(util, "mnu_configure_speed_bar", QStringLiteral("Configure Speed Bar"), {}, [this] { configure_speed_bar(); });
@@ -305,8 +343,21 @@ void MainWindow::build_speed_bar() {
         const char* tip;
         std::function<void()> run;
     };
+    auto trigger = [this](const char* name) { return [this, name] { action(QString::fromLatin1(name))->trigger(); }; };
     const std::vector<Button> buttons = {
-        {"tb_del", "Delete", "Delete Recipe", [this] { delete_selected_recipe(); }},
+        {"tm_imp", "Import", "Import Recipe File",
+         [this] {
+             rsw_->hide();
+             import_recipes(false);
+             rsw_->show();
+         }},
+        {"tb_exp", "Export", "Export Recipes", trigger("mnu_export")},
+        {"tb_add", "Add", "Add New Recipe", trigger("mnu_add_recipe")},
+        {"tb_del", "Delete", "Delete Recipe",
+         [this] {
+             delete_selected_recipe();
+         }},
+        {"tb_delm", "Delete Many", "Delete Multiple Recipes", trigger("mnu_delete_multiple")},
         {"tb_prot", "Protect", "Recipe Protection", [this] { open_protection(); }},
         {"tb_markall", "Mark All", "Mark Displayed Recipes",
          [this] {
@@ -318,6 +369,11 @@ void MainWindow::build_speed_bar() {
              mark_all_listed(true);
              txt_rsw_->setFocus();
          }},
+        {"tb_fd", "Duplicates", "Find Duplicate Recipes", trigger("mnu_find_duplicates")},
+        {"tb_cat", "Categories", "Category Maintenance", trigger("mnu_category_maintenance")},
+        {"tb_gc", "Replace Cat.", "Global Category Maintenance", trigger("mnu_global_category")},
+        {"tb_undel", "Undelete", "Undelete Recipes", trigger("mnu_undelete")},
+        {"tb_recov", "Remove Deleted", "Remove Deleted Recipes", trigger("mnu_remove_deleted")},
     };
     for (const auto& b : buttons) {
         auto* a = new QAction(QString::fromLatin1(b.text), this);
@@ -404,6 +460,22 @@ void MainWindow::select_search_mode(int mode) {
     Cookbook& book = session_.book();
     current_search_mode_ = mode;
     for (int i = 0; i < 6; ++i) lbl_ind_[static_cast<std::size_t>(i)]->setText(i == mode ? QStringLiteral("*") : QString());
+    if (mode >= Category && mode <= Wildcard) {
+        bool changed = false;
+        switch (mode) {
+        case Category: changed = category_search_window(session_, prompter_, list_, this); break;
+        case SubCategory: changed = subcategory_search_window(session_, prompter_, list_, this); break;
+        case Ingredient: changed = ingredient_search_window(session_, prompter_, list_, this); break;
+        default: changed = wildcard_search_window(session_, prompter_, list_, this); break;
+        }
+        // The marker follows what the list really shows: a cancelled chooser
+        // leaves the previous search, a fruitless one falls back to all recipes.
+        current_search_mode_ = static_cast<int>(list_.mode);
+        for (int i = 0; i < 6; ++i)
+            lbl_ind_[static_cast<std::size_t>(i)]->setText(i == current_search_mode_ ? QStringLiteral("*") : QString());
+        if (changed) show_list();
+        return;
+    }
     rsw_->hide();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (mode == Marked) {
@@ -442,9 +514,18 @@ void MainWindow::update_commands() {
     action(QStringLiteral("mnu_stop_sound"))->setVisible(!s.opening_sound.empty());
     for (const char* name : {"mnu_mark_all", "mnu_unmark_all", "tb_markall", "tb_unmark"})
         action(QString::fromLatin1(name))->setEnabled(any);
+    for (const char* name : {"mnu_export", "mnu_find_duplicates", "mnu_global_category", "tb_exp", "tb_fd", "tb_gc"})
+        action(QString::fromLatin1(name))->setEnabled(any);
+    action(QStringLiteral("mnu_restore"))->setEnabled(!any);
     // Deleting is refused while recipe protection is on.
     const bool may_delete = any && s.protection_on != 1;
-    for (const char* name : {"mnu_delete_selected", "tb_del"}) action(QString::fromLatin1(name))->setEnabled(may_delete);
+    for (const char* name : {"mnu_delete_selected", "mnu_delete_multiple", "tb_del", "tb_delm"})
+        action(QString::fromLatin1(name))->setEnabled(may_delete);
+    const bool deleted = book && book->deleted_count > 0;
+    action(QStringLiteral("mnu_undelete"))->setEnabled(deleted);
+    action(QStringLiteral("tb_undel"))->setVisible(deleted);
+    action(QStringLiteral("mnu_remove_deleted"))->setEnabled(deleted && s.protection_on != 1);
+    action(QStringLiteral("tb_recov"))->setVisible(deleted && s.protection_on != 1);
     for (int i = 0; i < 6; ++i) {
         sb_options_[static_cast<std::size_t>(i)]->setEnabled(any);
         sb_captions_[static_cast<std::size_t>(i)]->setEnabled(any);
@@ -487,7 +568,12 @@ void MainWindow::open_recipe_view(int row) {
         source.count = [this] { return model_->rowCount(); };
         source.record_at = [this](int index) { return model_->record_at(index); };
         source.mark_changed = [this](int index) {
-            if (index >= 0 && index < model_->rowCount()) set_mark_in_row(static_cast<std::size_t>(index));
+            if (index >= 0 && index < model_->rowCount()) {
+                // The name may have changed too (an edit); the row is rebuilt from its record.
+                ListRow& entry = list_.rows[static_cast<std::size_t>(index)];
+                entry.text = list_record(session_.book(), entry.record).text;
+                model_->refresh_row(index);
+            }
             marked_recipes_->setText(QString::number(session_.book().marked_count));
         };
         view_ = new RecipeView(session_, prompter_, source);
@@ -535,6 +621,36 @@ void MainWindow::toggle_mark() {
     marked_recipes_->setText(QString::number(session_.book().marked_count));
     if (session_.settings.advance_on_mark != 0 && row + 1 < model_->rowCount()) select_row(row + 1);
     txt_rsw_->setFocus();
+}
+
+void MainWindow::after_list_command(bool changed) {
+    if (changed) show_list();
+    set_counters();
+    update_commands();
+}
+
+void MainWindow::close_recipe_view_first() {
+    // Compaction renumbers the recipes: a view still open would hold the old numbers.
+    if (view_) view_->close();
+}
+
+void MainWindow::start_new_recipe() {
+    if (!session_.has_book()) return;
+    RecipeStore& store = session_.store();
+    store.replace_mode = 0;
+    store.current.clear();
+    add_recipe_window(session_, prompter_, this);
+    select_search_mode(All);
+    update_commands();
+}
+
+void MainWindow::import_recipes(bool restore) {
+    if (!session_.has_book()) return;
+    import_recipes_window(session_, prompter_, *files_, restore, this);
+    session_.store().bulk_mode = 0;
+    session_.book().collect_active_categories();
+    select_search_mode(All);
+    update_commands();
 }
 
 void MainWindow::delete_selected_recipe() {

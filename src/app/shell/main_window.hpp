@@ -40,6 +40,10 @@ public:
     int current_search_mode() const { return current_search_mode_; }
     void toggle_mark();
     void delete_selected_recipe();
+    void start_new_recipe();
+    void import_recipes(bool restore);
+    // File dialogs; tests give a scripted chooser.
+    void set_file_chooser(class FileChooser* files) { files_ = files; }
     void mark_all_listed(bool unmark);
     void update_commands();
     void view_selected();
@@ -116,6 +120,10 @@ private:
     QStringList speed_bar_keys_;
     QMediaPlayer* sound_ = nullptr;
     QPointer<class RecipeView> view_;
+    std::unique_ptr<class FileChooser> own_files_;
+    class FileChooser* files_ = nullptr;
+    void after_list_command(bool changed);
+    void close_recipe_view_first();
     bool second_wanted_ = false;
     bool caption_flash_ = false;
     QAudioOutput* sound_out_ = nullptr;

@@ -13,7 +13,10 @@ Answer MessagePrompter::ask(const Message& m) {
     box.setObjectName(QStringLiteral("message_box"));
     box.setWindowTitle(to_qstring(m.title));
     QString text = to_qstring(m.text);
+    // Line breaks come as CR LF, and in a few old messages as LF CR.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    text.remove(QLatin1Char('\r'));
     box.setText(text);
     switch (m.icon) {
     case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
