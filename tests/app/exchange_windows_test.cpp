@@ -18,6 +18,7 @@
 #include "exchange/import_engine.hpp"
 #include "exchange/import_window.hpp"
 #include "scripted_prompter.hpp"
+#include "window_harness.hpp"
 #include "shell/main_window.hpp"
 #include "shell/program.hpp"
 #include "shell/qtext.hpp"
@@ -134,11 +135,7 @@ struct Running {
     }
 };
 
-template <typename T> T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c) qFatal("no control %s", name);
-    return c;
-}
+using test::child;
 
 // Acts on the modal window of this name once it is up.
 void when_window(const char* name, const std::function<void(QWidget*)>& act) {

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "scripted_prompter.hpp"
+#include "window_harness.hpp"
 #include "help/help_viewer.hpp"
 #include "shell/main_window.hpp"
 #include "shell/speed_bar_dialog.hpp"
@@ -72,23 +73,10 @@ std::vector<std::tuple<std::string, bool, bool>> named(std::initializer_list<con
     return out;
 }
 
-template <typename T> T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c) qFatal("no control %s", name);
-    return c;
-}
+using test::child;
 
 // Runs `act` on the next modal dialog once it is showing.
-void when_modal(const std::function<void(QWidget*)>& act) {
-    QTimer::singleShot(0, [act] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w) {
-            when_modal(act);
-            return;
-        }
-        act(w);
-    });
-}
+using test::when_modal;
 
 QString row_text(MainWindow* w, int row) { return w->list_model()->index(row).data().toString(); }
 int selected_row(MainWindow* w) { return child<QListView>(w, "rsw")->currentIndex().row(); }

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "scripted_prompter.hpp"
+#include "window_harness.hpp"
 #include "shell/main_window.hpp"
 #include "shell/program.hpp"
 #include "shell/qtext.hpp"
@@ -79,22 +80,9 @@ struct Running {
     }
 };
 
-template <typename T> T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c) qFatal("no control %s", name);
-    return c;
-}
+using test::child;
 
-void when_modal(const std::function<void(QWidget*)>& act) {
-    QTimer::singleShot(0, [act] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w) {
-            when_modal(act);
-            return;
-        }
-        act(w);
-    });
-}
+using test::when_modal;
 
 QString name_of(RecipeView* v) { return child<QLabel>(v, "lbl_rn")->text(); }
 QString line(RecipeView* v, int row) { return child<QListWidget>(v, "lst_ingred")->item(row)->text(); }
