@@ -273,7 +273,7 @@ void ImportWindow::show_recipe() {
         shown = now;
         l->setText(to_qstring(now));
     };
-    update(lbl_rn, shown_name_, trim_trailing_spaces(upper_cp1252(r.name)));
+    update(lbl_rn, shown_name_, trim_trailing_spaces(upper_case_cp1252(r.name)));
     update(lbl_cat, shown_cat_, r.category);
     update(lbl_subcat, shown_subcat_, r.subcategory);
     update(lbl_serves, shown_serves_, r.serves);

@@ -228,7 +228,7 @@ bool Importer::finish_imported_recipe(ImportedRecipe& r) {
         }
         if (a == Answer::No) take = false;
     }
-    const std::string compared = r.compare_upper_case ? upper_cp1252(r.name) : r.name;
+    const std::string compared = r.compare_upper_case ? upper_case_cp1252(r.name) : r.name;
     if (options_.stop_on_duplicates && duplicate(compared)) {
         Answer a = prompter_.ask({std::string(kDuplicateTitle), duplicate_question(compared), Icon::Question,
                                   Buttons::YesNoCancel, 0, true});
@@ -241,7 +241,7 @@ bool Importer::finish_imported_recipe(ImportedRecipe& r) {
     if (take) {
         CurrentRecipe& c = store_.current;
         c.clear();
-        c.name = upper_cp1252(r.name) + "  ";
+        c.name = upper_case_cp1252(r.name) + "  ";
         c.category = r.category;
         c.subcategory = r.subcategory;
         c.serves = r.serves;

@@ -1,4 +1,5 @@
 #include "exchange/import_format.hpp"
+#include "store/text.hpp"
 
 #include "exchange/import_lines.hpp"
 #include "exchange/import_recipe.hpp"
@@ -34,7 +35,7 @@ const char* import_status_text(ImportFormat format) {
 ImportFormat detect_import_format(std::string_view path, std::string_view line1, std::string_view line2,
                                   std::string_view line3) {
     (void)line2;
-    if (path.size() >= 4 && upper_cp1252(path.substr(path.size() - 4)) == "HTML")
+    if (path.size() >= 4 && upper_case_cp1252(path.substr(path.size() - 4)) == "HTML")
         return line3.find("<!-- Created by The Saporia") != std::string_view::npos ? ImportFormat::OwnWebPage
                                                                                     : ImportFormat::ForeignWebPage;
     if (line_chars(line3, 3, 14) == "Description:") return ImportFormat::RecipeBox;

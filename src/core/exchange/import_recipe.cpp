@@ -1,7 +1,6 @@
 #include "exchange/import_recipe.hpp"
 
 #include <algorithm>
-#include <array>
 
 #include "store/text.hpp"
 
@@ -51,27 +50,6 @@ std::string_view line_chars(std::string_view line, std::size_t p, std::size_t q)
 std::string_view line_from(std::string_view line, std::size_t p) {
     if (p < 1 || p > line.size()) return {};
     return line.substr(p - 1);
-}
-
-char upper_cp1252(char c) {
-    // The case pairs are the store's: each letter's upper case is the one
-    // that folds to it.
-    static const auto table = [] {
-        std::array<char, 256> t{};
-        for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<char>(i);
-        for (int i = 0; i < 256; ++i) {
-            char lower = fold_case_cp1252(static_cast<char>(i));
-            if (lower != static_cast<char>(i)) t[static_cast<unsigned char>(lower)] = static_cast<char>(i);
-        }
-        return t;
-    }();
-    return table[static_cast<unsigned char>(c)];
-}
-
-std::string upper_cp1252(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = upper_cp1252(c);
-    return out;
 }
 
 std::string blank_controls(std::string_view s) {

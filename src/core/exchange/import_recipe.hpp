@@ -3,6 +3,7 @@
 // read, the sink that receives each finished recipe, and the small text
 // rules the formats have in common. The parsers never touch the cookbook or
 // a window; the import engine (import_engine.hpp) is their sink.
+#include "store/text.hpp"
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -76,9 +77,6 @@ std::string_view line_chars(std::string_view line, std::size_t p, std::size_t q)
 // Characters from p (1-based) to the end.
 std::string_view line_from(std::string_view line, std::size_t p);
 
-// Upper case for Windows-1252 text, accented letters included.
-std::string upper_cp1252(std::string_view s);
-char upper_cp1252(char c);
 // Characters below the space become spaces (names, categories and the pieces
 // of an ingredient line must not carry TABs or line ends of their own).
 std::string blank_controls(std::string_view s);

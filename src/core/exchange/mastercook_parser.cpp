@@ -9,7 +9,7 @@ namespace {
 bool same_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper_cp1252(a[i]) != upper_cp1252(b[i])) return false;
+        if (upper_case_cp1252(a[i]) != upper_case_cp1252(b[i])) return false;
     return true;
 }
 
@@ -65,7 +65,7 @@ void parse_mastercook(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink)
         // The two category columns are read whole: MasterCook starts the
         // second one in column 49 or 50 depending on its version, and its
         // names are often longer than twelve characters ("DIPS & SPREADS").
-        std::string cats = upper_cp1252(in.read()) + "    ";
+        std::string cats = upper_case_cp1252(in.read()) + "    ";
         r.category = blank_controls(trim_spaces(line_chars(cats, 17, 48)));
         r.subcategory = blank_controls(trim_spaces(line_chars(cats, 49, 80)));
         sink.categories_read(r.category, r.subcategory);

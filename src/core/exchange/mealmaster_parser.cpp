@@ -7,7 +7,7 @@ namespace sap {
 namespace {
 
 bool contains_ignoring_case(std::string_view line, std::string_view word) {
-    return upper_cp1252(line).find(upper_cp1252(word)) != std::string::npos;
+    return upper_case_cp1252(line).find(upper_case_cp1252(word)) != std::string::npos;
 }
 
 // A section heading inside the ingredients ("-----FOR THE SAUCE-----", in V8
@@ -102,7 +102,7 @@ void parse_meal_master(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink
         std::string title;
         if (!begin_recipe(in, r, true, title)) return;
         r.name = blank_controls(line_chars(title, col, col + 39));
-        std::string cats = upper_cp1252(in.read()) + (v8 ? "    " : " ");
+        std::string cats = upper_case_cp1252(in.read()) + (v8 ? "    " : " ");
         CategoryPair pair = v8 ? meal_master_v8_categories(cats) : split_category_line(cats, col);
         r.category = blank_controls(pair.category);
         r.subcategory = blank_controls(pair.subcategory);

@@ -29,7 +29,7 @@ void parse_own_export(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink)
         std::string name;
         if (!begin_recipe(in, r, false, name)) return;
         r.name = blank_controls(line_chars(name, 1, 40));
-        CategoryPair cats = split_category_line(upper_cp1252(in.read()) + " ", 1);
+        CategoryPair cats = split_category_line(upper_case_cp1252(in.read()) + " ", 1);
         r.category = blank_controls(cats.category);
         r.subcategory = blank_controls(cats.subcategory);
         sink.categories_read(r.category, r.subcategory);

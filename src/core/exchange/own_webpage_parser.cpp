@@ -159,8 +159,8 @@ void parse_own_web_page(ImportLineReader& in, ImportedRecipe& r, ImportSink& sin
         std::string cat = in.read();
         in.read();
         std::string sub = in.read();
-        r.category = upper_cp1252(field(decode_html_text(line_from(cat, 10)), 25));
-        r.subcategory = upper_cp1252(field(decode_html_text(line_from(sub, 14)), 25));
+        r.category = upper_case_cp1252(field(decode_html_text(line_from(cat, 10)), 25));
+        r.subcategory = upper_case_cp1252(field(decode_html_text(line_from(sub, 14)), 25));
         sink.categories_read(r.category, r.subcategory);
         in.read();
         r.serves = field(line_chars(in.read(), 8, 13), 6);

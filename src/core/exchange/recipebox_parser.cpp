@@ -39,10 +39,10 @@ void parse_recipe_box(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink)
         r.name = blank_controls(line_chars(name, 16, 55));
         in.read();
         r.serves = recipe_box_serves(line_chars(in.read(), 16, 18));
-        r.category = blank_controls(upper_cp1252(trim_spaces(line_chars(in.read(), 16, 40))));
+        r.category = blank_controls(upper_case_cp1252(trim_spaces(line_chars(in.read(), 16, 40))));
         sink.categories_read(r.category, "");
         std::string second = in.read();
-        if (r.category.empty()) r.category = blank_controls(upper_cp1252(line_chars(second, 16, 40)));
+        if (r.category.empty()) r.category = blank_controls(upper_case_cp1252(line_chars(second, 16, 40)));
         for (int k = 0; k < 3; ++k) in.read();
 
         std::string line = in.read();
