@@ -39,15 +39,6 @@ QHBoxLayout* ok_cancel_row(QDialog* dialog, const char* ok_name, const QString& 
     return row;
 }
 
-QFont settings_font(const std::string& family, int points, int bold, int italic, int max_points) {
-    QFont f(to_qstring(family));
-    if (max_points > 0 && points > max_points) points = max_points;
-    if (points > 0) f.setPointSize(points);
-    f.setBold(bold != 0);
-    f.setItalic(italic != 0);
-    return f;
-}
-
 void filter_typing(QLineEdit* edit, const QString& refused, std::function<bool()> upper) {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, refused, upper](const QString& typed) {
         QString t = typed;

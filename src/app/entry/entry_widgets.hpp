@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/app_style.hpp"
 // Small pieces the entry windows share: named controls, the settings fonts,
 // typed-character rules, list dragging.
 #include <QLabel>
@@ -24,8 +25,6 @@ QLabel* named_label(QWidget* parent, const char* name, const QString& text);
 // button and Cancel rejecting the dialog. Returns the row; `ok` receives OK.
 QHBoxLayout* ok_cancel_row(QDialog* dialog, const char* ok_name, const QString& ok_text, QPushButton** ok);
 
-// A font from the settings; max_points > 0 limits the size.
-QFont settings_font(const std::string& family, int points, int bold, int italic, int max_points = 0);
 
 // Applies rules to what the user types into a line edit: characters refused,
 // and upper case (Windows-1252 letters included) while `upper` says so.

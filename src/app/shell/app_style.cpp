@@ -1,4 +1,5 @@
 #include "shell/app_style.hpp"
+#include "shell/qtext.hpp"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -111,6 +112,15 @@ void paint(QWidget* w, const QColor& back, const QColor& fore) {
 }
 
 } // namespace
+
+QFont settings_font(const std::string& family, int points, int bold, int italic, int max_points) {
+    QFont f(to_qstring(family));
+    if (max_points > 0 && points > max_points) points = max_points;
+    if (points > 0) f.setPointSize(points);
+    f.setBold(bold != 0);
+    f.setItalic(italic != 0);
+    return f;
+}
 
 int twips_to_pixels(const QWidget* w, int twips) {
     const qreal dpi = w ? w->logicalDpiY() : 96.0;

@@ -1,6 +1,8 @@
 #pragma once
 // Painting windows in the chosen colours with 3-D frames, and centring them.
 #include <QColor>
+#include <QFont>
+#include <string>
 #include <QWidget>
 #include <cstdint>
 
@@ -12,6 +14,9 @@ namespace sap {
 inline QColor stored_colour(std::int32_t v) {
     return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
 }
+
+// A font from the settings; max_points > 0 limits the size.
+QFont settings_font(const std::string& family, int points, int bold, int italic, int max_points = 0);
 
 // Twips to pixels on the widget's screen.
 int twips_to_pixels(const QWidget* w, int twips);

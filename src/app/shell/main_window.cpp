@@ -57,13 +57,6 @@ QLabel* counter_label(QWidget* parent, const char* name) {
     return l;
 }
 
-QFont settings_font(const std::string& family, int size, int bold, int italic) {
-    QFont f(to_qstring(family));
-    if (size > 0) f.setPointSize(size);
-    f.setBold(bold != 0);
-    f.setItalic(italic != 0);
-    return f;
-}
 
 const QString kSpeedBarStore = QStringLiteral("kbx32");
 } // namespace

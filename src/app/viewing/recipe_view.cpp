@@ -39,13 +39,6 @@ const QString kChildHint = QStringLiteral("Press Right Mouse Button For OPTIONS 
 const QString kStripHint = QStringLiteral("You can use the Function Keys to select Actions");
 const QString kToolbarStore = QStringLiteral("kbx32");
 
-QFont settings_font(const std::string& family, int size, int bold, int italic) {
-    QFont f(to_qstring(family));
-    if (size > 0) f.setPointSize(size);
-    f.setBold(bold != 0);
-    f.setItalic(italic != 0);
-    return f;
-}
 
 void colour(QWidget* w, std::int32_t back, std::int32_t fore) {
     w->setProperty("own_colours", true);
