@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "entry/recipe_entry.hpp"
+#include "program_fixture.hpp"
 #include "scripted_prompter.hpp"
 #include "shell/main_window.hpp"
 #include "shell/program.hpp"
@@ -25,63 +26,45 @@ namespace {
 
 // The program started in a fresh directory whose cookbook holds `recipes`
 // (name, servings, lines, directions, category).
-struct Kitchen {
-    struct Recipe {
-        std::string name, serves;
-        std::vector<std::string> lines;
-        std::string directions, category;
-    };
-    QTemporaryDir tmp;
-    std::string dir = as_cookbook_dir(tmp.path().toStdString());
-    test::ScriptedPrompter prompter;
-    std::unique_ptr<Program> program;
+struct Recipe {
+    std::string name, serves;
+    std::vector<std::string> lines;
+    std::string directions, category;
+};
 
+struct Kitchen : test::ProgramInDir {
+    using Recipe = ::Recipe;
     // `quick` names the quick ingredient file's entries; without any there is no file.
     explicit Kitchen(const std::vector<Recipe>& recipes = {}, const std::function<void(Settings&)>& tweak = {},
-                     const std::vector<std::string>& quick = {}) {
-        if (!quick.empty()) {
-            std::string bytes;
-            for (const std::string& n : quick) bytes += n + std::string(84 - n.size(), ' ');
-            std::FILE* f = std::fopen((dir + "quicking.ntr").c_str(), "wb");
-            std::fwrite(bytes.data(), 1, bytes.size(), f);
-            std::fclose(f);
-        }
-        Settings s = make_default_settings(dir);
-        s.disclaimer_accepted = 1;
-        s.disable_backup_warning = 1;
-        if (tweak) tweak(s);
-        write_settings_file(s, dir + "kbx.ini");
-        create_new_cookbook(dir);
-        Cookbook book(dir);
-        book.load_index();
-        RecipeStore store(book);
-        for (const Recipe& r : recipes) {
-            store.current.clear();
-            store.current.name = r.name;
-            store.current.serves = r.serves;
-            store.current.category = r.category;
-            std::copy(r.lines.begin(), r.lines.end(), store.current.ingredients.begin());
-            store.current.ingredient_count = static_cast<int>(r.lines.size());
-            store.current.directions = r.directions;
-            store.write_recipe();
-        }
-        program = std::make_unique<Program>(dir, prompter);
-        if (!program->start()) qFatal("start-up failed");
-    }
-    Session& session() { return program->session(); }
+                     const std::vector<std::string>& quick = {})
+        : ProgramInDir(
+              [&recipes](Cookbook&, RecipeStore& store) {
+                  for (const Recipe& r : recipes) {
+                      store.current.clear();
+                      store.current.name = r.name;
+                      store.current.serves = r.serves;
+                      store.current.category = r.category;
+                      std::copy(r.lines.begin(), r.lines.end(), store.current.ingredients.begin());
+                      store.current.ingredient_count = static_cast<int>(r.lines.size());
+                      store.current.directions = r.directions;
+                      store.write_recipe();
+                  }
+              },
+              tweak,
+              [&quick](const std::string& where) {
+                  if (quick.empty()) return;
+                  std::string bytes;
+                  for (const std::string& n : quick) bytes += n + std::string(84 - n.size(), ' ');
+                  std::FILE* f = std::fopen((where + "quicking.ntr").c_str(), "wb");
+                  std::fwrite(bytes.data(), 1, bytes.size(), f);
+                  std::fclose(f);
+              }) {}
     EntryResult add() { return add_recipe_window(session(), prompter, program->main_window()); }
     EntryResult edit(int record) {
         session().store().read_recipe(record);
         return edit_recipe_window(session(), prompter, program->main_window());
     }
     std::string file(const char* name) const { return read_whole_file(dir + name); }
-    CurrentRecipe stored(int record) {
-        Cookbook book(dir);
-        book.load_index();
-        RecipeStore store(book);
-        store.read_recipe(record);
-        return store.current;
-    }
 };
 
 template <typename T> T* child(QWidget* w, const char* name) {

@@ -18,6 +18,7 @@
 #include "exchange/import_engine.hpp"
 #include "exchange/import_window.hpp"
 #include "scripted_prompter.hpp"
+#include "program_fixture.hpp"
 #include "window_harness.hpp"
 #include "shell/main_window.hpp"
 #include "shell/program.hpp"
@@ -90,30 +91,9 @@ std::vector<int> write_recipes(RecipeStore& store, const std::vector<Recipe>& re
 }
 
 // The program started in a cookbook holding these recipes.
-struct Running {
-    QTemporaryDir tmp;
-    std::string dir;
-    test::ScriptedPrompter prompter;
-    std::unique_ptr<Program> program;
-    explicit Running(const std::vector<Recipe>& recipes) {
-        dir = as_cookbook_dir(tmp.path().toStdString());
-        Settings s = make_default_settings(dir);
-        s.disclaimer_accepted = 1;
-        s.disable_backup_warning = 1;
-        write_settings_file(s, dir + "kbx.ini");
-        create_new_cookbook(dir);
-        {
-            Cookbook book(dir);
-            book.load_index();
-            RecipeStore store(book);
-            write_recipes(store, recipes);
-        }
-        program = std::make_unique<Program>(dir, prompter);
-        if (!program->start()) qFatal("start-up failed");
-    }
-    MainWindow* main() { return program->main_window(); }
-    Session& session() { return program->session(); }
-    Cookbook& book() { return session().book(); }
+struct Running : test::ProgramInDir {
+    explicit Running(const std::vector<Recipe>& recipes)
+        : ProgramInDir([&recipes](Cookbook&, RecipeStore& store) { write_recipes(store, recipes); }) {}
     std::string file(const char* name) const { return dir + name; }
     // The file dialog will choose a file of these bytes, written beside the cookbook.
     QTemporaryDir outside;

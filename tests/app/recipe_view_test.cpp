@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "scripted_prompter.hpp"
+#include "program_fixture.hpp"
 #include "window_harness.hpp"
 #include "shell/main_window.hpp"
 #include "shell/program.hpp"
@@ -35,48 +36,24 @@ struct Recipe {
 };
 
 // The program started in a directory holding these recipes.
-struct Running {
-    QTemporaryDir tmp;
-    std::string dir;
-    test::ScriptedPrompter prompter;
-    std::unique_ptr<Program> program;
-    Running(const std::vector<Recipe>& recipes, const std::function<void(Settings&)>& tweak = {}) {
-        dir = as_cookbook_dir(tmp.path().toStdString());
-        Settings s = make_default_settings(dir);
-        s.disclaimer_accepted = 1;
-        s.disable_backup_warning = 1;
-        if (tweak) tweak(s);
-        write_settings_file(s, dir + "kbx.ini");
-        create_new_cookbook(dir);
-        {
-            Cookbook book(dir);
-            book.load_index();
-            RecipeStore store(book);
-            for (const Recipe& r : recipes) {
-                store.current.clear();
-                store.current.name = r.name;
-                store.current.serves = r.serves;
-                std::copy(r.lines.begin(), r.lines.end(), store.current.ingredients.begin());
-                store.current.ingredient_count = static_cast<int>(r.lines.size());
-                store.current.directions = r.directions;
-                store.write_recipe();
-            }
-        }
-        program = std::make_unique<Program>(dir, prompter);
-        if (!program->start()) qFatal("start-up failed");
-    }
-    MainWindow* main() { return program->main_window(); }
+struct Running : test::ProgramInDir {
+    Running(const std::vector<Recipe>& recipes, const std::function<void(Settings&)>& tweak = {})
+        : ProgramInDir(
+              [&recipes](Cookbook&, RecipeStore& store) {
+                  for (const Recipe& r : recipes) {
+                      store.current.clear();
+                      store.current.name = r.name;
+                      store.current.serves = r.serves;
+                      std::copy(r.lines.begin(), r.lines.end(), store.current.ingredients.begin());
+                      store.current.ingredient_count = static_cast<int>(r.lines.size());
+                      store.current.directions = r.directions;
+                      store.write_recipe();
+                  }
+              },
+              tweak) {}
     RecipeView* open(int row) {
         main()->open_recipe_view(row);
         return main()->recipe_view();
-    }
-    // The recipe as stored on disk now.
-    CurrentRecipe stored(int record) {
-        Cookbook book(dir);
-        book.load_index();
-        RecipeStore store(book);
-        store.read_recipe(record);
-        return store.current;
     }
 };
 

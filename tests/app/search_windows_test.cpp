@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "scripted_prompter.hpp"
+#include "program_fixture.hpp"
 #include "window_harness.hpp"
 #include "search/search_windows.hpp"
 #include "shell/main_window.hpp"
@@ -40,23 +41,10 @@ struct Recipe {
 
 // The program started in a directory holding these recipes (records 1, 2, ...
 // in the order given).
-struct Running {
-    QTemporaryDir tmp;
-    std::string dir;
-    test::ScriptedPrompter prompter;
-    std::unique_ptr<Program> program;
-    explicit Running(const std::vector<Recipe>& recipes) {
-        dir = as_cookbook_dir(tmp.path().toStdString());
-        Settings s = make_default_settings(dir);
-        s.disclaimer_accepted = 1;
-        s.disable_backup_warning = 1;
-        write_settings_file(s, dir + "kbx.ini");
-        create_new_cookbook(dir);
-        {
-            Cookbook book(dir);
-            book.load_index();
+struct Running : test::ProgramInDir {
+    explicit Running(const std::vector<Recipe>& recipes)
+        : ProgramInDir([&recipes](Cookbook& book, RecipeStore& store) {
             book.ensure_slot_files();
-            RecipeStore store(book);
             for (const Recipe& r : recipes) {
                 store.current.clear();
                 store.current.name = r.name;
@@ -71,13 +59,7 @@ struct Running {
             for (std::size_t i = 0; i < recipes.size(); ++i)
                 if (recipes[i].deleted) delete_record(book, static_cast<int>(i) + 1, false);
             book.save_index();
-        }
-        program = std::make_unique<Program>(dir, prompter);
-        if (!program->start()) qFatal("start-up failed");
-    }
-    Session& session() { return program->session(); }
-    Cookbook& book() { return session().book(); }
-    MainWindow* main() { return program->main_window(); }
+        }) {}
     MainList& list() { return main()->main_list(); }
     // The listed rows: each name without its padding, and " *" when the row
     // shows a mark.
