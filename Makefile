@@ -60,6 +60,7 @@ bench: build
 run: build
 	@mkdir -p $(RUN_DIR)
 	@[ -f $(RUN_DIR)/cat.kbx ] || cp -r $(BUILD)/sample/. $(RUN_DIR)/
+	@cp -rn $(BUILD)/share/saporia/. $(RUN_DIR)/
 	@cd $(RUN_DIR) && if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(abspath $(BUILD))/src/app/kbx32rs; \
 	  else echo "No display: starting under xvfb-run"; xvfb-run -a $(abspath $(BUILD))/src/app/kbx32rs; fi
 
