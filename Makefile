@@ -1,6 +1,8 @@
 # The Saporia 2000: set-up, build, test and run on Debian 12.
 #   make run    install what is missing, build, start the program on the sample cookbook
-#   make test   install what is missing, build, run every test and a short fuzzing pass
+#   make test   install what is missing, build, run every test and a short fuzzing pass,
+#               and check the Debian package
+#   make package  build the Debian package (build/saporia_*.deb)
 
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
@@ -9,11 +11,12 @@ FUZZ_SECONDS ?= 15
 JOBS       ?= $(shell nproc)
 
 PACKAGES = cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev \
-           qt6-base-dev qt6-multimedia-dev libgl-dev xvfb xauth
+           qt6-base-dev qt6-multimedia-dev libgl-dev xvfb xauth \
+           librsvg2-bin desktop-file-utils appstream dpkg-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build test fuzz fuzz-smoke bench run clean
+.PHONY: deps configure build test fuzz fuzz-smoke bench run package package-check clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -34,6 +37,15 @@ build: configure
 test: build fuzz
 	$(MAKE) --no-print-directory fuzz-smoke
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory package-check
+
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# The package unpacked into a scratch root: its files, the installed program's
+# first start and the sample cookbook.
+package-check: package
+	tools/check-package.sh $(BUILD)
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DSAPORIA_BUILD_FUZZ=ON \
@@ -55,14 +67,12 @@ fuzz-smoke:
 bench: build
 	$(BUILD)/bench/core_bench
 
-# The program reads its settings and program-wide files from the directory it
-# starts in; the run directory gets the sample cookbook the first time.
+# The program keeps its settings and program-wide files in the run directory,
+# which its first start fills with the shipped files and the sample cookbook.
 run: build
 	@mkdir -p $(RUN_DIR)
-	@[ -f $(RUN_DIR)/cat.kbx ] || cp -r $(BUILD)/sample/. $(RUN_DIR)/
-	@cp -rn $(BUILD)/share/saporia/. $(RUN_DIR)/
-	@cd $(RUN_DIR) && if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(abspath $(BUILD))/src/app/kbx32rs; \
-	  else echo "No display: starting under xvfb-run"; xvfb-run -a $(abspath $(BUILD))/src/app/kbx32rs; fi
+	@cd $(RUN_DIR) && if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(abspath $(BUILD))/src/app/kbx32rs --program-dir .; \
+	  else echo "No display: starting under xvfb-run"; xvfb-run -a $(abspath $(BUILD))/src/app/kbx32rs --program-dir .; fi
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD)

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "shell/program_dir.hpp"
 #include "store/text.hpp"
 
 namespace kbxtool {
@@ -18,17 +19,54 @@ std::vector<Command>& registry() {
     return list;
 }
 
+// The value of --program-dir, empty when it was not given.
+std::string& chosen_program_dir() {
+    static std::string dir;
+    return dir;
+}
+
+// Takes --program-dir DIR out of args, wherever it stands.
+void take_program_dir_option(Args& args) {
+    for (std::size_t i = 0; i < args.size();) {
+        if (args[i] != "--program-dir") {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= args.size() || args[i + 1].empty()) throw UsageError("--program-dir takes a directory");
+        chosen_program_dir() = fs::absolute(args[i + 1]).lexically_normal().string();
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i + 2));
+    }
+}
+
 std::string usage() {
     std::vector<Command> list = commands();
     std::sort(list.begin(), list.end(), [](const Command& a, const Command& b) { return a.order < b.order; });
-    std::string text = "Usage: kbxtool COMMAND ARGS\n\nCommands:\n";
+    std::string text = "Usage: kbxtool [--program-dir DIR] COMMAND ARGS\n\nCommands:\n";
     for (const auto& c : list) text += c.usage;
-    text += "  --help                  show this text\n\nText is printed as UTF-8 with LF line ends.\n";
+    text += "  --help                  show this text\n"
+            "  --version               show the version\n\n"
+            "Options for every command:\n"
+            "  --program-dir DIR       the program folder, holding the settings and the files shared by all\n"
+            "                          cookbooks (default: $XDG_DATA_HOME/saporia/, normally\n"
+            "                          ~/.local/share/saporia/); made and given the shipped files it lacks when\n"
+            "                          a command needs it\n\n"
+            "Text is printed as UTF-8 with LF line ends.\n";
     return text;
 }
 } // namespace
 
 const std::vector<Command>& commands() { return registry(); }
+
+const std::string& program_dir() {
+    static const std::string dir = [] {
+        std::string d = chosen_program_dir().empty() ? sap::default_program_dir()
+                                                     : sap::as_cookbook_dir(chosen_program_dir());
+        sap::ProgramDirFill fill = sap::fill_program_dir(d, sap::shipped_dir_beside(sap::running_executable()));
+        for (const auto& f : fill.failed) std::cerr << "kbxtool: warning: could not copy " << f << "\n";
+        return d;
+    }();
+    return dir;
+}
 
 bool register_command(const Command& c) {
     registry().push_back(c);
@@ -106,15 +144,20 @@ ShownRecipe::ShownRecipe(const std::string& dir, int record, const sap::AmountOp
 int main(int argc, char** argv) {
     using namespace kbxtool;
     Args args(argv + 1, argv + argc);
-    if (args.empty()) {
-        std::cerr << usage();
-        return 2;
-    }
-    std::string cmd = args.front();
-    args.erase(args.begin());
     try {
+        take_program_dir_option(args);
+        if (args.empty()) {
+            std::cerr << usage();
+            return 2;
+        }
+        std::string cmd = args.front();
+        args.erase(args.begin());
         if (cmd == "--help" || cmd == "-h" || cmd == "help") {
             std::cout << usage();
+            return 0;
+        }
+        if (cmd == "--version") {
+            std::cout << "kbxtool (The Saporia 2000) " SAPORIA_VERSION "\n";
             return 0;
         }
         for (const auto& c : commands())

@@ -29,6 +29,14 @@ struct Command {
 const std::vector<Command>& commands();
 bool register_command(const Command& c);
 
+// The ProgramDir, for commands that read program-wide files (the food values,
+// the dictionary, the guides, the cookbook list): the folder given with
+// --program-dir anywhere on the command line, else $XDG_DATA_HOME/saporia/.
+// The first call makes the folder and copies into it the shipped files it
+// lacks, as the program's start does (shell/program_dir.hpp). Open those
+// files as program_dir() + name, never from the current directory.
+const std::string& program_dir();
+
 // Prints Windows-1252 text with CR LF as UTF-8 with LF.
 void print(const std::string& cp1252);
 // Warnings about damaged files, on standard error.

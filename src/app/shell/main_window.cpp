@@ -319,7 +319,7 @@ void MainWindow::build_menus() {
     });
     add(help, "mnu_help_help", QStringLiteral("&How to use Help"), {}, [] { open_help(help_topic::how_to_use_help); });
     add(help, "mnu_about", QStringLiteral("&About"), {}, [this] {
-        AboutDialog about(session_.settings, prompter_, this);
+        AboutDialog about(session_.settings, session_.program_dir(), prompter_, this);
         about.exec();
     });
 }

@@ -4,6 +4,7 @@
 
 #include "shell/app_style.hpp"
 #include "shell/main_window.hpp"
+#include "shell/program_dir.hpp"
 #include "shell/small_windows.hpp"
 
 namespace sap {
@@ -12,6 +13,18 @@ Program::Program(std::string program_dir, Prompter& prompter)
     : session_(std::move(program_dir)), prompter_(prompter) {}
 
 Program::~Program() = default;
+
+void Program::prepare_program_dir(const std::string& shipped_dir) {
+    ProgramDirFill fill = fill_program_dir(session_.program_dir(), shipped_dir);
+    session_.first_cookbook_dir = fill.first_cookbook_dir;
+    if (fill.failed.empty()) return;
+    std::string list;
+    for (const auto& f : fill.failed) list += "\r\n" + f;
+    prompter_.inform("Program Files",
+                     "Some of the files that come with the program could not be copied into " +
+                         session_.program_dir() + ":" + list,
+                     Icon::Warning);
+}
 
 bool Program::start() {
     session_.start_settings();

@@ -17,6 +17,13 @@ public:
     Program(std::string program_dir, Prompter& prompter);
     ~Program() override;
 
+    // Makes the ProgramDir and copies into it the shipped files from
+    // shipped_dir that it lacks (shell/program_dir.hpp); on a first start the
+    // sample cookbook copied there becomes the cookbook to open. Files that
+    // could not be copied are reported and the start goes on. Throws
+    // std::runtime_error when the ProgramDir cannot be made.
+    void prepare_program_dir(const std::string& shipped_dir);
+
     // Runs the start-up sequence and shows the main window. False when the
     // program has to end at once: the disclaimer refused, or neither a new
     // cookbook nor the working directory wanted.

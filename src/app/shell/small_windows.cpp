@@ -8,8 +8,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -291,7 +289,7 @@ protected:
 };
 } // namespace
 
-AboutDialog::AboutDialog(const Settings& s, Prompter& prompter, QWidget* parent)
+AboutDialog::AboutDialog(const Settings& s, const std::string& program_dir, Prompter& prompter, QWidget* parent)
     : Dialog(s, "frmabout", QStringLiteral("About"), help_topic::about, parent) {
     auto* layout = new QGridLayout(this);
     auto* icon = label(this, "pic_icon", QString());
@@ -308,41 +306,27 @@ AboutDialog::AboutDialog(const Settings& s, Prompter& prompter, QWidget* parent)
     version->setCursor(Qt::PointingHandCursor);
     version->on_click = [&prompter] { prompter.inform("KBX32", "Internal Version 5.32", Icon::Information); };
     layout->addWidget(version, 1, 1);
+    auto* where = new QGridLayout;
+    auto add_place = [&](int row, const char* control, const QString& caption, const std::string& dir) {
+        where->addWidget(label(this, nullptr, caption), row, 0, Qt::AlignTop);
+        auto* value = label(this, control, to_qstring(dir));
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        where->addWidget(value, row, 1);
+    };
+    add_place(0, "lbl_program_dir", QStringLiteral("Program files:"), program_dir);
+    add_place(1, "lbl_cookbook_dir", QStringLiteral("Cookbook:"), s.cookbook_dir);
+    layout->addLayout(where, 2, 1);
     auto* ok = button(this, "cmd_ok", QStringLiteral("&Ok"));
     ok->setDefault(true);
-    layout->addWidget(ok, 2, 1, Qt::AlignRight);
+    layout->addWidget(ok, 3, 1, Qt::AlignRight);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 QIcon program_icon() {
-    QPixmap pm(64, 64);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    // An open cookbook with a ribbon.
-    p.setPen(QPen(QColor(90, 50, 20), 2));
-    p.setBrush(QColor(178, 34, 34));
-    p.drawRoundedRect(QRectF(6, 12, 52, 42), 4, 4);
-    p.setBrush(QColor(250, 244, 228));
-    p.drawRect(QRectF(10, 14, 21, 36));
-    p.drawRect(QRectF(33, 14, 21, 36));
-    p.setPen(QPen(QColor(150, 150, 150), 1.5));
-    for (int y = 20; y <= 44; y += 6) {
-        p.drawLine(QPointF(13, y), QPointF(28, y));
-        p.drawLine(QPointF(36, y), QPointF(51, y));
-    }
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(218, 165, 32));
-    QPainterPath ribbon;
-    ribbon.moveTo(42, 10);
-    ribbon.lineTo(48, 10);
-    ribbon.lineTo(48, 30);
-    ribbon.lineTo(45, 26);
-    ribbon.lineTo(42, 30);
-    ribbon.closeSubpath();
-    p.drawPath(ribbon);
-    p.end();
-    return QIcon(pm);
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/icon-%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 } // namespace sap

@@ -98,10 +98,12 @@ private:
 class AboutDialog : public Dialog {
     Q_OBJECT
 public:
-    AboutDialog(const Settings& s, Prompter& prompter, QWidget* parent = nullptr);
+    // Also shows where the program keeps its files: the ProgramDir and the
+    // open cookbook's CookbookDir.
+    AboutDialog(const Settings& s, const std::string& program_dir, Prompter& prompter, QWidget* parent = nullptr);
 };
 
-// The program's icon, drawn rather than shipped as a file.
+// The program's icon (desktop/icon.svg), in the sizes built into the program.
 QIcon program_icon();
 
 } // namespace sap

@@ -16,7 +16,8 @@ Session::Session(std::string program_dir) : program_dir_(as_cookbook_dir(std::mo
 
 void Session::start_settings() {
     settings = make_default_settings(program_dir_);
-    load_settings_file(settings, program_dir_ + kSettingsFile, &settings_read);
+    const bool read = load_settings_file(settings, program_dir_ + kSettingsFile, &settings_read);
+    if (!read && !first_cookbook_dir.empty()) settings.cookbook_dir = first_cookbook_dir;
     if (settings.cookbook_dir.empty()) settings.cookbook_dir = program_dir_;
     settings.cookbook_dir = as_cookbook_dir(settings.cookbook_dir);
     if (settings.cookbook_name.empty()) settings.cookbook_name = settings.cookbook_dir;

@@ -24,6 +24,9 @@ public:
     explicit Session(std::string program_dir);
 
     const std::string& program_dir() const { return program_dir_; }
+    // The CookbookDir while there is no settings file (the sample cookbook a
+    // first start put into the ProgramDir); empty means the ProgramDir.
+    std::string first_cookbook_dir;
     Settings settings;
     SettingsReadResult settings_read;
     bool no_quicking_file = false;
@@ -35,8 +38,8 @@ public:
     // Damage found while loading the cookbook, for the user to see.
     Problems load_problems;
 
-    // Defaults, then kbx.ini from the ProgramDir; an empty cookbook name
-    // becomes the CookbookDir.
+    // Defaults, then kbx.ini from the ProgramDir, or first_cookbook_dir when
+    // there is no kbx.ini; an empty cookbook name becomes the CookbookDir.
     void start_settings();
     // True when quicking.ntr can be opened; sets no_quicking_file.
     bool check_quicking_file();
