@@ -41,7 +41,7 @@ void take_program_dir_option(Args& args) {
 std::string usage() {
     std::vector<Command> list = commands();
     std::sort(list.begin(), list.end(), [](const Command& a, const Command& b) { return a.order < b.order; });
-    std::string text = "Usage: kbxtool [--program-dir DIR] COMMAND ARGS\n\nCommands:\n";
+    std::string text = "Usage: kbxtool COMMAND ARGS [--program-dir DIR]\n\nCommands:\n";
     for (const auto& c : list) text += c.usage;
     text += "  --help                  show this text\n"
             "  --version               show the version\n\n"
