@@ -1,6 +1,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFileInfo>
+#include <cstring>
 
 #include "help/help_viewer.hpp"
 #include "shell/message_prompter.hpp"
@@ -8,32 +8,56 @@
 #include "shell/program_dir.hpp"
 #include "shell/small_windows.hpp"
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("The Saporia 2000"));
-    QApplication::setApplicationVersion(QStringLiteral(SAPORIA_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral(SAPORIA_APP_ID));
-    QApplication::setWindowIcon(sap::program_icon());
+namespace {
 
-    QCommandLineParser args;
+const QCommandLineOption& program_dir_option() {
+    static const QCommandLineOption option(
+        QStringLiteral("program-dir"),
+        QStringLiteral("Keep the settings and the files shared by all cookbooks in DIR instead of "
+                       "$XDG_DATA_HOME/saporia/ (normally ~/.local/share/saporia/)."),
+        QStringLiteral("DIR"));
+    return option;
+}
+
+// Reads the command line; --help and --version print and end the program here.
+void read_command_line(QCommandLineParser& args, const QCoreApplication& app) {
+    QCoreApplication::setApplicationName(QStringLiteral("The Saporia 2000"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SAPORIA_VERSION));
     args.setApplicationDescription(QStringLiteral("A recipe manager: cookbooks of recipes to find, scale, convert, "
                                                   "print, import and export."));
     args.addHelpOption();
     args.addVersionOption();
-    QCommandLineOption dir_option(QStringLiteral("program-dir"),
-                                  QStringLiteral("Keep the settings and the files shared by all cookbooks in DIR "
-                                                 "instead of $XDG_DATA_HOME/saporia/ (normally "
-                                                 "~/.local/share/saporia/)."),
-                                  QStringLiteral("DIR"));
-    args.addOption(dir_option);
+    args.addOption(program_dir_option());
     args.process(app);
+}
+
+// --help and --version need no screen, so they work where there is none.
+bool only_prints(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        for (const char* o : {"-h", "--help", "--help-all", "-v", "--version"})
+            if (std::strcmp(argv[i], o) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (only_prints(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        QCommandLineParser args;
+        read_command_line(args, app);
+    }
+    QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral(SAPORIA_APP_ID));
+    QApplication::setWindowIcon(sap::program_icon());
+    QCommandLineParser args;
+    read_command_line(args, app);
 
     sap::MessagePrompter prompter(nullptr, [](int topic) { sap::open_help(topic); });
     std::unique_ptr<sap::Program> program;
     try {
-        std::string dir = args.isSet(dir_option) ? QFileInfo(args.value(dir_option)).absoluteFilePath().toStdString()
-                                                 : sap::default_program_dir();
-        program = std::make_unique<sap::Program>(dir, prompter);
+        program = std::make_unique<sap::Program>(
+            sap::program_dir_for(args.value(program_dir_option()).toStdString()), prompter);
         program->prepare_program_dir(sap::shipped_dir_beside(sap::running_executable()));
     } catch (const std::exception& e) {
         prompter.inform("The Saporia 2000", e.what(), sap::Icon::Error);

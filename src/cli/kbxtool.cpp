@@ -33,7 +33,7 @@ void take_program_dir_option(Args& args) {
             continue;
         }
         if (i + 1 >= args.size() || args[i + 1].empty()) throw UsageError("--program-dir takes a directory");
-        chosen_program_dir() = fs::absolute(args[i + 1]).lexically_normal().string();
+        chosen_program_dir() = args[i + 1];
         args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i + 2));
     }
 }
@@ -59,8 +59,7 @@ const std::vector<Command>& commands() { return registry(); }
 
 const std::string& program_dir() {
     static const std::string dir = [] {
-        std::string d = chosen_program_dir().empty() ? sap::default_program_dir()
-                                                     : sap::as_cookbook_dir(chosen_program_dir());
+        std::string d = sap::program_dir_for(chosen_program_dir());
         sap::ProgramDirFill fill = sap::fill_program_dir(d, sap::shipped_dir_beside(sap::running_executable()));
         for (const auto& f : fill.failed) std::cerr << "kbxtool: warning: could not copy " << f << "\n";
         return d;

@@ -36,6 +36,13 @@ TEST(ProgramDir, DefaultFollowsXdgDataHomeThenHome) {
     EXPECT_THROW(default_program_dir("data", "home"), std::runtime_error);
 }
 
+TEST(ProgramDir, AChosenFolderIsMadeAbsolute) {
+    const std::string here = fs::current_path().string();
+    EXPECT_EQ(program_dir_for("/data/pd"), "/data/pd/");
+    EXPECT_EQ(program_dir_for("run/."), here + "/run/");
+    EXPECT_EQ(program_dir_for("."), here + "/");
+}
+
 TEST(ProgramDir, ShippedFilesSitBesideTheExecutable) {
     EXPECT_EQ(shipped_dir_beside("/usr/bin/kbx32rs"), "/usr/share/saporia/");
     EXPECT_EQ(shipped_dir_beside("/opt/saporia/bin/kbxtool"), "/opt/saporia/share/saporia/");

@@ -40,11 +40,12 @@ std::vector<fs::path> shipped_files(const fs::path& dir) {
     fs::recursive_directory_iterator it(dir, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         fs::path rel = it->path().lexically_relative(dir);
-        if (it.depth() == 0 && rel == kSampleCookbookFolder && it->is_directory()) {
+        std::error_code type_ec;
+        if (it.depth() == 0 && rel == kSampleCookbookFolder && it->is_directory(type_ec)) {
             it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file()) files.push_back(rel);
+        if (it->is_regular_file(type_ec)) files.push_back(rel);
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -90,6 +91,11 @@ std::string default_program_dir(const char* xdg_data_home, const char* home) {
 }
 
 std::string default_program_dir() { return default_program_dir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
+
+std::string program_dir_for(const std::string& option_value) {
+    if (option_value.empty()) return default_program_dir();
+    return as_cookbook_dir(fs::absolute(option_value).lexically_normal().string());
+}
 
 std::string shipped_dir_beside(const std::string& exe_path) {
     if (exe_path.empty()) return {};

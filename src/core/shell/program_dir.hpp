@@ -27,6 +27,10 @@ inline constexpr const char* kSampleCookbookFolder = "sample";
 std::string default_program_dir(const char* xdg_data_home, const char* home);
 // The same from the environment.
 std::string default_program_dir();
+// The ProgramDir for the value of a --program-dir option: that folder made
+// absolute and tidied ("run/." is "<current>/run/"), or the default when the
+// value is empty.
+std::string program_dir_for(const std::string& option_value);
 
 // The shipped files' folder for the executable at exe_path, ending with '/'.
 std::string shipped_dir_beside(const std::string& exe_path);
