@@ -6,7 +6,6 @@
 #include <QToolBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -21,6 +20,7 @@
 #include "shell/program.hpp"
 #include "shell/recipe_list_model.hpp"
 #include "shell/small_windows.hpp"
+#include "shell/toolbar_store.hpp"
 #include "store/recipe.hpp"
 #include "store/text.hpp"
 
@@ -447,8 +447,10 @@ private slots:
         });
         w->action(QStringLiteral("mnu_configure_speed_bar"))->trigger();
         QCOMPARE(bar->actions().size(), 2);
-        QCOMPARE(QSettings("mainbar", "user1").value("kbx32").toStringList(),
-                 (QStringList{QStringLiteral("tb_markall"), QStringLiteral("tb_unmark")}));
+        // Kept with the program's other files.
+        QCOMPARE(saved_toolbar_layout(ws.dir, QStringLiteral("mainbar")),
+                 std::optional<QStringList>({QStringLiteral("tb_markall"), QStringLiteral("tb_unmark")}));
+        QVERIFY(fs::exists(ws.dir + kToolbarLayoutFile));
         w->close();
     }
 

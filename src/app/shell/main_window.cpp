@@ -16,7 +16,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -28,6 +27,7 @@
 #include "shell/qtext.hpp"
 #include "shell/recipe_list_model.hpp"
 #include "shell/small_windows.hpp"
+#include "shell/toolbar_store.hpp"
 #include "shell/speed_bar_dialog.hpp"
 #include "viewing/recipe_view.hpp"
 #include "search/search_modes.hpp"
@@ -58,7 +58,7 @@ QLabel* counter_label(QWidget* parent, const char* name) {
 }
 
 
-const QString kSpeedBarStore = QStringLiteral("kbx32");
+const QString kSpeedBarStore = QStringLiteral("mainbar");
 } // namespace
 
 MainWindow::MainWindow(Session& session, Prompter& prompter, QWidget* parent)
@@ -403,7 +403,7 @@ void MainWindow::configure_speed_bar() {
     SpeedBarDialog dlg(session_.settings, all, current, this);
     if (dlg.exec() != QDialog::Accepted) return;
     apply_speed_bar_layout(dlg.layout_keys());
-    QSettings("mainbar", "user1").setValue(kSpeedBarStore, dlg.layout_keys());
+    save_toolbar_layout(session_.program_dir(), kSpeedBarStore, dlg.layout_keys());
     update_commands();
 }
 
@@ -802,8 +802,7 @@ void MainWindow::on_activated() {
     apply_rsw_hscroll();
     if (first_activation_) {
         first_activation_ = false;
-        QVariant saved = QSettings("mainbar", "user1").value(kSpeedBarStore);
-        if (saved.isValid()) apply_speed_bar_layout(saved.toStringList());
+        if (auto saved = saved_toolbar_layout(session_.program_dir(), kSpeedBarStore)) apply_speed_bar_layout(*saved);
     }
     show_hint(kStandardHint);
     const Settings& s = session_.settings;

@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -25,6 +24,7 @@
 #include "shell/qtext.hpp"
 #include "shell/small_windows.hpp"
 #include "shell/speed_bar_dialog.hpp"
+#include "shell/toolbar_store.hpp"
 #include "store/text.hpp"
 #include "viewing/convert_dialog.hpp"
 #include "viewing/quick_edit_dialog.hpp"
@@ -37,7 +37,7 @@ namespace sap {
 namespace {
 const QString kChildHint = QStringLiteral("Press Right Mouse Button For OPTIONS Menu");
 const QString kStripHint = QStringLiteral("You can use the Function Keys to select Actions");
-const QString kToolbarStore = QStringLiteral("kbx32");
+const QString kToolbarStore = QStringLiteral("viewbar");
 
 
 void colour(QWidget* w, std::int32_t back, std::int32_t fore) {
@@ -299,7 +299,7 @@ void RecipeView::build_menu() {
         SpeedBarDialog dlg(session_.settings, all, current, this);
         if (dlg.exec() != QDialog::Accepted) return;
         apply_toolbar_layout(dlg.layout_keys());
-        QSettings("viewbar", "user1").setValue(kToolbarStore, dlg.layout_keys());
+        save_toolbar_layout(session_.program_dir(), kToolbarStore, dlg.layout_keys());
     });
     menu_->addSeparator();
     add(27, QStringLiteral("Exit Menu"), [] {});
@@ -336,8 +336,7 @@ void RecipeView::build_toolbar() {
         tools_[a->objectName()] = a;
         keys << a->objectName();
     }
-    QVariant saved = QSettings("viewbar", "user1").value(kToolbarStore);
-    apply_toolbar_layout(saved.isValid() ? saved.toStringList() : keys);
+    apply_toolbar_layout(saved_toolbar_layout(session_.program_dir(), kToolbarStore).value_or(keys));
     toolbar_->setVisible(session_.settings.view_speed_bar == 1);
 }
 
