@@ -21,6 +21,7 @@
 #include "shell/cookbook_list.hpp"
 #include "shell/main_window.hpp"
 #include "shell/qtext.hpp"
+#include "shell/recipe_list_model.hpp"
 #include "shopping/recipe_selection.hpp"
 #include "viewing/recipe_view.hpp"
 #include "window_harness.hpp"
@@ -58,15 +59,15 @@ void add_recipes(Cookbook& book, RecipeStore& store, std::initializer_list<const
 struct TwoBooks : test::ProgramInDir {
     explicit TwoBooks(const std::function<void(Settings&)>& tweak = {})
         : ProgramInDir([](Cookbook& book, RecipeStore& store) { add_recipes(book, store, {"ALPHA", "BETA", "GAMMA"}); },
-                       tweak, [](const std::string& dir) {
-                           const std::string b = dir + "b/";
+                       tweak, [](const std::string& a) {
+                           const std::string b = a + "b/";
                            create_new_cookbook(b);
                            Cookbook book(b);
                            book.load_index();
                            RecipeStore store(book);
                            add_recipes(book, store, {"ONE", "TWO"});
-                           add_cookbook_record(dir, "Book A", dir);
-                           add_cookbook_record(dir, "Book B", b);
+                           add_cookbook_record(a, "Book A", a);
+                           add_cookbook_record(a, "Book B", b);
                        }) {}
     std::string b() const { return dir + "b/"; }
     QString counter(const char* name) { return child<QLabel>(main(), name)->text(); }
@@ -100,13 +101,15 @@ void when_window(const char* name, const std::function<void(QWidget*)>& act) {
     });
 }
 
-// Chooses the row of List1 titled `title` by keys: Home, then Down until it is current.
+// Chooses the row of List1 titled `title` by keys: End and Home, then Down until it is current.
 void choose_row(QWidget* changdir, const QString& title) {
     auto* list = child<QListWidget>(changdir, "List1");
     list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
     QTest::keyClick(list, Qt::Key_Home);
     for (int i = 0; i < list->count() && list->currentItem()->text() != title; ++i) QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(list->currentItem()->text(), title);
+    QVERIFY(list->currentItem()->isSelected());
 }
 
 QStringList rows(QWidget* changdir) {
@@ -181,6 +184,8 @@ private slots:
                 TwoBooks::press(Qt::Key_Return);
             });
             TwoBooks::press(Qt::Key_Space);
+            // The offscreen platform leaves no window active when a dialog closes.
+            QApplication::setActiveWindow(w);
             QVERIFY(rows(w).contains(QStringLiteral("My Cookbook")));
             QVERIFY(fs::is_directory(t.dir + "My_Co"));
             // The open cookbook keeps its own name.
@@ -196,6 +201,7 @@ private slots:
                 TwoBooks::press(Qt::Key_Return);
             });
             TwoBooks::press(Qt::Key_Space);
+            QApplication::setActiveWindow(w);
             QVERIFY(rows(w).contains(QStringLiteral("My Cookbook II")));
 
             // The open cookbook cannot go; another one goes only after Yes.

@@ -256,7 +256,7 @@ OpenCookbookWindow::OpenCookbookWindow(Session& session, Prompter& prompter, QWi
     });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { open_selected(); });
     connect(List1, &QListWidget::itemActivated, this, [this] { open_selected(); });
-    connect(List1, &QListWidget::currentRowChanged, this, [this] { row_buttons(); });
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] { row_buttons(); });
     connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         set_directory(item->data(Qt::UserRole).toString());
     });
