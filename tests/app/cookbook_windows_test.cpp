@@ -239,6 +239,40 @@ private slots:
         QCOMPARE(a.total_recipes, 3);
     }
 
+    void refusedSwitchesKeepTheOpenCookbook() {
+        // A listed folder that is gone (Retry, then Cancel), and a folder
+        // without recipes where no new cookbook is wanted.
+        struct Case {
+            const char* title;
+            const char* folder;
+            const char* question;
+            std::vector<Answer> answers;
+        };
+        const Case cases[] = {
+            {"Gone", "gone/", "ERROR", {Answer::Retry, Answer::Cancel}},
+            {"Empty", "empty/", "Question", {Answer::No}},
+        };
+        for (const Case& c : cases) {
+            TwoBooks t;
+            fs::create_directories(t.dir + "empty");
+            add_cookbook_record(t.dir, c.title, t.dir + c.folder);
+            for (Answer a : c.answers) t.prompter.will_answer(c.question, a);
+            t.focus_main();
+            bool closed = false;
+            when_window("changdir", [&](QWidget* w) {
+                choose_row(w, QString::fromLatin1(c.title));
+                TwoBooks::press(Qt::Key_Return);
+                closed = !w->isVisible();
+            });
+            TwoBooks::press(Qt::Key_O, Qt::ControlModifier);
+            QVERIFY(closed);
+            QCOMPARE(t.prompter.titled(c.question).size(), c.answers.size());
+            QCOMPARE(t.session().settings.cookbook_dir, t.dir);
+            QCOMPARE(t.counter("lbl_total_recipes"), QStringLiteral("3"));
+            QVERIFY(!fs::exists(t.dir + "empty/cat.kbx"));
+        }
+    }
+
     void advancedModeNamesAnUnlistedFolder() {
         TwoBooks t;
         const std::string c = t.dir + "c/";
