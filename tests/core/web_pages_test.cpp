@@ -158,6 +158,15 @@ TEST(WebPages, SeparatePagesOwnFoldersAndCombinedPages) {
     EXPECT_EQ(slurp(root + "apple.jpg"), "PICTURE apple.jpg");
 }
 
+TEST(WebPages, PagesBesideTheCookbookLeaveItsPicturesAlone) {
+    ImportBook b;
+    add(b, {.name = "TOAST", .picture = "toast.jpg", .media = "crunch.wav"});
+    EXPECT_EQ(write_web_pages(*b.store, {1}, {}, b.dir.path()), 1);
+    EXPECT_EQ(slurp(b.dir / "toast.jpg"), "PICTURE toast.jpg");
+    EXPECT_EQ(slurp(b.dir / "crunch.wav"), "CLIP crunch.wav");
+    EXPECT_TRUE(fs::exists(b.dir / "TOAST.html"));
+}
+
 TEST(WebPages, AFolderTestNeverTouchesTheUsersFiles) {
     test::TempDir d;
     spit(d / "test123.html", "mine");
