@@ -419,7 +419,10 @@ private slots:
     }
 
     void theBackupAtClose() {
-        TwoBooks t([](Settings& s) { s.disable_backup_warning = 0; });
+        TwoBooks t([](Settings& s) {
+            s.disable_backup_warning = 0;
+            s.backup_prompt = 1;
+        });
         t.prompter.will_answer(std::string(kBackupQuestionTitle), Answer::Yes);
         t.main()->close();
         QCOMPARE(t.prompter.titled(std::string(kBackupQuestionTitle)).size(), std::size_t(1));
