@@ -19,6 +19,7 @@
 #include <sys/utsname.h>
 
 #include "help/help_viewer.hpp"
+#include "shell/app_style.hpp"
 #include "shell/cookbook_list.hpp"
 #include "shell/qtext.hpp"
 #include "shell/small_windows.hpp"
@@ -331,6 +332,11 @@ void OpenCookbookWindow::set_advanced(bool on) {
     row_buttons();
     if (on) Dir1->setFocus();
     else List1->setFocus();
+    // The window grows or shrinks with the directory lists; it stays whole on the screen.
+    if (isVisible()) {
+        adjustSize();
+        centre_window(this);
+    }
 }
 
 void OpenCookbookWindow::set_directory(const QString& dir_in) {
@@ -467,7 +473,8 @@ void OpenCookbookWindow::remove() {
 }
 
 void OpenCookbookWindow::find() {
-    FindCookbooksDialog search(session_.settings, prompter_, Drive1->currentText(), this);
+    // The search starts in the folder the directory list shows, on its drive.
+    FindCookbooksDialog search(session_.settings, prompter_, dir_, this);
     if (search.exec() == QDialog::Accepted && !search.chosen().isEmpty()) {
         set_directory(search.chosen());
         cmd_ok->setFocus();
