@@ -307,6 +307,26 @@ private slots:
         QCOMPARE(list.back().path(), c);
     }
 
+    void aDriveThatCannotBeReadClosesTheWindow() {
+        TwoBooks t;
+        t.focus_main();
+        bool closed = false;
+        when_window("changdir", [&](QWidget* w) {
+            child<QCheckBox>(w, "chk_advanced")->click();
+            auto* drives = child<QComboBox>(w, "Drive1");
+            drives->addItem(QStringLiteral("/no/such/drive"));
+            drives->setFocus();
+            TwoBooks::press(Qt::Key_End);
+            closed = !w->isVisible();
+        });
+        TwoBooks::press(Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(closed);
+        const auto errors = t.prompter.titled("ERROR");
+        QCOMPARE(errors.size(), std::size_t(1));
+        QCOMPARE(errors[0].text, std::string("Drive /no/such/drive is not ready!"));
+        QCOMPARE(t.session().settings.cookbook_dir, t.dir);
+    }
+
     void findingCookbooksFillsTheDirectoryList() {
         TwoBooks t;
         t.focus_main();
