@@ -40,6 +40,7 @@ struct Workspace {
         Settings s = make_default_settings(dir);
         s.disclaimer_accepted = 1;
         s.disable_backup_warning = 1;
+        s.backup_prompt = 0;
         if (tweak) tweak(s);
         write_settings_file(s, dir + "kbx.ini");
         if (!with_cookbook) return;

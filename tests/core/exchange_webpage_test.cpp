@@ -46,7 +46,7 @@ TEST(WebPage, ACombinedPageWithItsFiles) {
     fs::copy_file(test::exchange_fixture("webpage/Combined.html"), pages / "Combined.html");
     spit(pages / "fish.jpg", "JPEG");
     spit(pages / "fry.wav", "RIFF");
-    spit(b.dir / "fry.wav", "MINE"); // a file of the cookbook is never overwritten
+    spit(b.dir / "fry.wav", "MINE"); // a file of the cookbook is never overwritten, nor named for another
     ImportSummary s = b.import_file(pages / "Combined.html");
     ASSERT_EQ(s.imported, 3);
     EXPECT_EQ(b.name(1), "FISH & CHIPS");
@@ -55,9 +55,10 @@ TEST(WebPage, ACombinedPageWithItsFiles) {
     EXPECT_EQ(b.directions(1), "Fry in hot oil.\r\n<P>\r\nServe with lemon.");
     EXPECT_EQ(b.book->read_picture(1).picture_file, "fish.jpg    ");
     EXPECT_EQ(b.book->read_picture(1).thumb_size, PictureRecord::defaults().thumb_size);
-    EXPECT_EQ(trim_trailing_spaces(b.book->read_media(1).media_file), "fry.wav");
+    EXPECT_EQ(trim_trailing_spaces(b.book->read_media(1).media_file), "fry~1.wav");
     EXPECT_EQ(slurp(b.dir / "fish.jpg"), "JPEG");
     EXPECT_EQ(slurp(b.dir / "fry.wav"), "MINE");
+    EXPECT_EQ(slurp(b.dir / "fry~1.wav"), "RIFF");
     // A name that points elsewhere keeps only its last part.
     EXPECT_EQ(trim_trailing_spaces(b.book->read_media(2).media_file), "secret.wav");
     EXPECT_EQ(b.name(2), "GREEN SALAD");
@@ -100,7 +101,7 @@ TEST(WebPage, RestoringABackupTakesTheSavedPictureRecords) {
     spit(backup / "jam.bmp", "BM3");
     ImportSummary s = b.import_file(backup / "Recipe_Backup.html");
     ASSERT_EQ(s.imported, 3);
-    EXPECT_EQ(b.name(2), "TEA");
+    EXPECT_EQ(b.name(2), "Tea"); // a backup gives names back as they were
     EXPECT_EQ(b.book->read_picture(1).picture_flags, 4);
     EXPECT_EQ(b.book->read_picture(1).window_width, 1000.0f);
     EXPECT_EQ(b.book->read_picture(3).picture_flags, 12);

@@ -86,5 +86,35 @@ TEST(KbxtoolExchange, ExportAllInListOrderOrTheRecordsGiven) {
     EXPECT_EQ(r.out, "format: export file (Windows-1252)\nimported 4, skipped 0, truncated 0\n");
 }
 
+TEST(KbxtoolExchange, WebPagesAndTheBackupImportBack) {
+    TempDir d;
+    std::string dir = new_book(d);
+    ASSERT_EQ(run_kbxtool("import " + dir + " " + test::exchange_fixture("own_export/two_recipes.exp")).status, 0);
+    const std::string listed = run_kbxtool("list " + dir).out;
+
+    auto r = run_kbxtool("web " + dir + " " + (d / "pages") + " 2");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "wrote 1 recipe\n");
+    EXPECT_NE(slurp(d / "pages/BEEF CHILI.html").find("<H2>BEEF CHILI"), std::string::npos);
+    r = run_kbxtool("web " + dir + " " + (d / "all.html"));
+    EXPECT_EQ(r.out, "wrote 2 recipes\n");
+    const std::string other = d / "other";
+    ASSERT_EQ(run_kbxtool("new " + other).status, 0);
+    r = run_kbxtool("import " + other + " " + (d / "all.html"));
+    EXPECT_EQ(r.out, "format: web page (Windows-1252)\nimported 2, skipped 0, truncated 0\n");
+    EXPECT_EQ(run_kbxtool("list " + other).out, listed);
+
+    r = run_kbxtool("backup " + dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "backed up 2 recipes to " + dir + "/Recipe Backup/Recipe_Backup.html\n");
+    std::string restored = d / "restored";
+    ASSERT_EQ(run_kbxtool("new " + restored).status, 0);
+    r = run_kbxtool("import " + restored + " \"" + dir + "/Recipe Backup/Recipe_Backup.html\"");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(run_kbxtool("list " + restored).out, listed);
+    EXPECT_EQ(run_kbxtool("web " + dir).status, 2);
+    EXPECT_EQ(run_kbxtool("web " + dir + " x.html 99").status, 1);
+}
+
 } // namespace
 } // namespace sap

@@ -1,6 +1,6 @@
 #pragma once
 // The real program started in a fresh directory, for window tests: settings
-// that skip the disclaimer and the backup reminder (and whatever `tweak`
+// that skip the disclaimer, the backup question and the backup reminder (and whatever `tweak`
 // changes), a new cookbook filled by `fill`, questions answered by a script.
 #include <QTemporaryDir>
 #include <functional>
@@ -27,6 +27,7 @@ struct ProgramInDir {
         Settings s = make_default_settings(dir);
         s.disclaimer_accepted = 1;
         s.disable_backup_warning = 1;
+        s.backup_prompt = 0;
         if (tweak) tweak(s);
         write_settings_file(s, dir + "kbx.ini");
         create_new_cookbook(dir);

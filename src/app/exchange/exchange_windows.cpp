@@ -8,6 +8,7 @@
 #include "exchange/export_window.hpp"
 #include "exchange/import_engine.hpp"
 #include "exchange/import_window.hpp"
+#include "exchange/web_windows.hpp"
 #include "shell/qtext.hpp"
 #include "shopping/recipe_selection.hpp"
 #include "store/deletion.hpp"
@@ -52,11 +53,20 @@ void export_recipes_window(Session& session, Prompter& prompter, FileChooser& fi
                            QWidget* parent) {
     if (session.book().total_recipes == 0) return;
     RecipeSelectionWindow picker(session, prompter, main_list, SelectionMode::Export, parent);
-    // The web pages arrive with their own options window.
-    picker.opt_web->setEnabled(false);
     if (picker.exec() != QDialog::Accepted) return;
     const std::vector<int> records = picker.chosen_records();
     if (records.empty()) return;
+    if (picker.destination() == ExportDestination::WebPages) {
+        WebOptionsDialog options(session.settings, false, parent);
+        options.exec();
+        if (options.cancelled()) return;
+        ExportWindow window(session, prompter, records, to_qstring(session.book().dir() + std::string(kWebPagesFolder)),
+                            parent);
+        window.set_web_pages(options.options());
+        window.exec();
+        if (window.completed()) prompter.inform(std::string(kExportDoneTitle), std::string(kExportDoneText));
+        return;
+    }
 
     const QString path = files.save_file(parent, qs(kExportDialogTitle), qs(kExportFilter),
                                          qs(kExportDefaultExtension), last_folder());

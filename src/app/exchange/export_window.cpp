@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "exchange/export_file.hpp"
+#include "exchange/web_pages.hpp"
 #include "exchange/window_look.hpp"
 #include "help/help_viewer.hpp"
 #include "shell/qtext.hpp"
@@ -74,14 +75,26 @@ bool ExportWindow::progress(int k, int count) {
 
 void ExportWindow::run() {
     running_ = true;
+    const auto report = [this](std::int64_t k, std::int64_t n) {
+        return progress(static_cast<int>(k), static_cast<int>(n));
+    };
+    std::string failed_name;
     try {
-        written_ = export_recipes(session_.store(), records_, path_.toStdString(),
-                                  [this](std::int64_t k, std::int64_t n) {
-                                      return progress(static_cast<int>(k), static_cast<int>(n));
-                                  });
+        if (web_)
+            written_ = write_web_pages(session_.store(), records_, web_options_,
+                                       session_.book().dir() + std::string(kWebPagesFolder), report, &failed_name);
+        else
+            written_ = export_recipes(session_.store(), records_, path_.toStdString(), report);
         completed_ = written_ == static_cast<int>(records_.size());
         if (completed_) gauge1->setValue(100);
     } catch (const std::exception& e) {
+        if (web_) {
+            prompter_.inform(std::string(kExportCaption), web_page_error_message(failed_name) + "\r\n\r\n" + e.what(),
+                             Icon::None);
+            running_ = false;
+            accept();
+            return;
+        }
         // The user must not believe the file is whole.
         prompter_.inform("Export Failed", std::string(e.what()) + "\r\n\r\nThe export file is not complete.",
                          Icon::Error);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/web_pages.hpp"
 #include "shell/dialog.hpp"
 #include "shell/session.hpp"
 
@@ -20,6 +21,12 @@ public:
     // `path` is in the system's own file-name encoding.
     ExportWindow(Session& session, Prompter& prompter, std::vector<int> records, const QString& path,
                  QWidget* parent = nullptr);
+
+    // Web mode: pages under the cookbook's "Recipe Webpages" instead of the file.
+    void set_web_pages(WebOptions options) {
+        web_ = true;
+        web_options_ = options;
+    }
 
     // Writes the file; the window closes when it is done.
     int exec() override;
@@ -48,6 +55,8 @@ private:
     bool running_ = false;
     bool completed_ = false;
     int written_ = 0;
+    bool web_ = false;
+    WebOptions web_options_;
 };
 
 } // namespace sap

@@ -24,6 +24,7 @@
 
 #include "help/help_viewer.hpp"
 #include "shell/app_style.hpp"
+#include "shell/cookbook_windows.hpp"
 #include "shell/qtext.hpp"
 #include "shell/recipe_list_model.hpp"
 #include "shell/small_windows.hpp"
@@ -252,6 +253,11 @@ void MainWindow::build_menus() {
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnu_file"));
+    add(file, "mnu_open_cookbook", QStringLiteral("&Open Cookbook"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+        close_recipe_view_first();
+        if (open_cookbook_window(session_, prompter_, this)) show_cookbook();
+        update_commands();
+    });
     add(file, "mnu_import", QStringLiteral("&Import Recipe File"), QKeySequence(Qt::CTRL | Qt::Key_I),
         [this] { import_recipes(false); });
     add(file, "mnu_export", QStringLiteral("&Export Recipe File"), QKeySequence(Qt::CTRL | Qt::Key_E), [this] {
@@ -306,6 +312,11 @@ void MainWindow::build_menus() {
     bar->setCheckable(true);
     add(util, "mnu_configure_speed_bar", QStringLiteral("Configure Speed Bar"), {}, [this] { configure_speed_bar(); });
     add(util, "mnu_stop_sound", QStringLiteral("&Stop Opening Sound Now!"), {}, [this] { stop_opening_sound(); });
+    add(util, "mnu_status", QStringLiteral("Status"), {}, [this] {
+        StatusWindow status(session_, this);
+        status.exec();
+        if (status.agreement_refused()) close();
+    });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnu_help"));
@@ -338,6 +349,7 @@ void MainWindow::build_speed_bar() {
     };
     auto trigger = [this](const char* name) { return [this, name] { action(QString::fromLatin1(name))->trigger(); }; };
     const std::vector<Button> buttons = {
+        {"tb_open", "Open", "Open a Cookbook", trigger("mnu_open_cookbook")},
         {"tm_imp", "Import", "Import Recipe File",
          [this] {
              rsw_->hide();
@@ -891,13 +903,26 @@ void MainWindow::shut_down() {
     ClosingWindow closing(session_.settings, this);
     closing.show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    session_.save_on_exit(prompter_, [&closing](const std::string& status) {
-        closing.set_status(to_qstring(status));
+    auto status = [&closing](const std::string& text) {
+        closing.set_status(to_qstring(text));
         QApplication::processEvents();
-    });
+    };
+    session_.save_on_exit(prompter_, status);
     QApplication::restoreOverrideCursor();
+    const bool backed_up = session_.backup_on_exit(
+        prompter_,
+        [&](const std::string& text) {
+            if (!text.empty()) QApplication::setOverrideCursor(Qt::WaitCursor);
+            else QApplication::restoreOverrideCursor();
+            status(text);
+        },
+        [&closing](std::int64_t done, std::int64_t total) {
+            closing.set_progress(total > 0 ? static_cast<int>(100 * done / total) : 100);
+            QApplication::processEvents();
+            return true;
+        });
     closing.hide();
-    session_.backup_reminder(prompter_);
+    if (!backed_up) session_.backup_reminder(prompter_);
 }
 
 } // namespace sap

@@ -159,14 +159,20 @@ ClosingWindow::ClosingWindow(const Settings& s, QWidget* parent)
     status_ = label(this, "lbl_status", QString());
     status_->setAlignment(Qt::AlignCenter);
     layout->addWidget(status_);
-    auto* bar = new QProgressBar(this);
-    bar->setObjectName(QStringLiteral("ProgressBar1"));
-    bar->hide();
-    layout->addWidget(bar);
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName(QStringLiteral("ProgressBar1"));
+    bar_->setRange(0, 100);
+    bar_->hide();
+    layout->addWidget(bar_);
     setMinimumWidth(360);
 }
 
 void ClosingWindow::set_status(const QString& text) { status_->setText(text); }
+
+void ClosingWindow::set_progress(int percent) {
+    bar_->show();
+    bar_->setValue(percent);
+}
 
 // --- getname -----------------------------------------------------------------
 

@@ -54,9 +54,12 @@ class ClosingWindow : public Dialog {
 public:
     explicit ClosingWindow(const Settings& s, QWidget* parent = nullptr);
     void set_status(const QString& text);
+    // Shows the progress bar at this percentage.
+    void set_progress(int percent);
 
 private:
     QLabel* status_;
+    QProgressBar* bar_;
 };
 
 // Changes the banner text; every keystroke shows at once.

@@ -279,8 +279,6 @@ void RecipeSelectionWindow::act(ShoppingStart start) {
 std::optional<std::vector<int>> choose_recipes(Session& session, Prompter& prompter, const MainList& main_list,
                                                SelectionMode mode, QWidget* parent) {
     RecipeSelectionWindow w(session, prompter, main_list, mode, parent);
-    // The web pages come with their own options window, which this build does not have yet.
-    if (w.opt_web) w.opt_web->setEnabled(false);
     if (w.exec() != QDialog::Accepted) return std::nullopt;
     return w.chosen_records();
 }

@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "exchange/web_windows.hpp"
 #include "help/help_viewer.hpp"
 #include "shell/app_style.hpp"
 #include "shell/qtext.hpp"
@@ -283,6 +284,8 @@ void RecipeView::build_menu() {
     add(15, QStringLiteral("First Letter Capitals"), [this] { first_letter_capitals(); });
     add(16, QStringLiteral("All Capitals"), [this] { all_capitals(); });
     menu_->addSeparator();
+    add(25, QStringLiteral("Make &Web Page"), [this] { make_web_page(session_, prompter_, this); });
+    menu_->addSeparator();
     QAction* bar = add(22, QStringLiteral("Speed Bar"), [this] {
         Settings& s = session_.settings;
         s.view_speed_bar = s.view_speed_bar == 1 ? 0 : 1;
@@ -325,7 +328,8 @@ void RecipeView::build_toolbar() {
                                      {"tilev", "Tile Vert.", "Tile Windows Vertical", 2},
                                      {"sec", "Second", "Display Second Recipe", 9},
                                      {"clsec", "Close Second", "Close Second Recipe", 9},
-                                     {"clip", "Clip", "Copy Recipe to the Clipboard", 5}};
+                                     {"clip", "Clip", "Copy Recipe to the Clipboard", 5},
+                                     {"web", "Web", "Make a Web Page of the Recipe", 25}};
     QStringList keys;
     for (const auto& t : tools) {
         auto* a = new QAction(QString::fromLatin1(t.text), this);

@@ -202,6 +202,10 @@ void Importer::attachments(const Attachments& found) {
     if (last_added_ > 0) attach_page_files(store_.book(), last_added_, path_, found);
 }
 
+bool Importer::restoring() const {
+    return summary_.format == ImportFormat::OwnWebPage && is_backup_page_path(path_);
+}
+
 bool Importer::duplicate(const std::string& name) const {
     return names_.count(trim_trailing_spaces(name)) > 0;
 }
@@ -241,7 +245,8 @@ bool Importer::finish_imported_recipe(ImportedRecipe& r) {
     if (take) {
         CurrentRecipe& c = store_.current;
         c.clear();
-        c.name = upper_case_cp1252(r.name) + "  ";
+        // A backup gives back every recipe as it was, its name's case included.
+        c.name = (restoring() ? r.name : upper_case_cp1252(r.name)) + "  ";
         c.category = r.category;
         c.subcategory = r.subcategory;
         c.serves = r.serves;

@@ -133,6 +133,7 @@ private:
     bool finish(ImportedRecipe& recipe) override { return finish_imported_recipe(recipe); }
     void not_delimited(const std::string& line) override;
     void attachments(const Attachments& found) override;
+    bool restoring() const override;
 
     void run(std::string text, const std::string& path);
     bool report();

@@ -48,4 +48,11 @@ std::string ImportLineReader::peek() const {
     return take(pos);
 }
 
+bool ImportLineReader::next_is_end() const {
+    if (ended_) return true;
+    std::size_t pos = pos_;
+    take(pos);
+    return pos >= text_.size();
+}
+
 } // namespace sap

@@ -22,6 +22,9 @@ public:
     std::string read();
     // What read() would return next, without moving on.
     std::string peek() const;
+    // Whether the next read() gives the end of the text rather than a line
+    // (a line that merely reads "EOF" is a line).
+    bool next_is_end() const;
     // True once "EOF" has been handed out (a line that merely reads "EOF" in
     // the middle of a file does not count).
     bool at_end() const { return ended_; }

@@ -68,6 +68,8 @@ public:
         std::string media;
     };
     virtual void attachments(const Attachments& found) { (void)found; }
+    // A backup is being restored: every recipe comes back as it was written.
+    virtual bool restoring() const { return false; }
 };
 
 // --- text rules shared by the parsers ---------------------------------------

@@ -64,27 +64,69 @@ std::string table_row(std::string_view row) {
     return ingredient_line(field(amount, 7), field(measure, 6), field(description, 50));
 }
 
-// What may follow the "<P>" that closes a recipe's directions.
-bool closes_directions(std::string_view next) {
-    return next == kImportEof || next.starts_with("<IMG") || next.find("media:") != std::string_view::npos ||
+// What may follow the "<P>" that closes a recipe's directions: the end of
+// the page, or a line the writer puts after a recipe. A directions line that
+// merely reads "EOF" is text.
+bool closes_directions(const ImportLineReader& in) {
+    if (in.next_is_end()) return true;
+    const std::string next = in.peek();
+    return next.starts_with("<IMG") || next.find("media:") != std::string_view::npos ||
            next.starts_with("-----") || next.starts_with("</BODY>") || next.starts_with("<HTML>");
 }
 
 // A file name from a page: only its last part, so that a page can never
 // reach outside the two folders.
-std::string plain_file_name(std::string_view name) {
+std::string plain_file_name(std::string_view raw) {
+    std::string name = decode_html_text(raw);
     std::size_t slash = name.find_last_of("/\\");
-    if (slash != std::string_view::npos) name = name.substr(slash + 1);
-    std::string out = trim_spaces(name);
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    std::string out = trim_spaces(blank_controls(name));
     if (out == "." || out == "..") out.clear();
     return out;
 }
 
-void copy_beside(const std::string& from_dir, const std::string& to_dir, const std::string& name) {
+// The name cut to what a record holds, keeping its extension, with `suffix`
+// put before the extension.
+std::string fitted_name(const std::string& name, std::size_t width, const std::string& suffix) {
+    std::size_t dot = name.find_last_of('.');
+    std::string ext = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+    if (ext.size() + suffix.size() >= width) ext.clear();
+    std::string stem = name.substr(0, name.size() - ext.size());
+    const std::size_t room = width - ext.size() - suffix.size();
+    if (stem.size() > room) stem.resize(room);
+    if (suffix.empty() && stem.size() + ext.size() == name.size()) return name;
+    // A cut stem does not end in a separator: "a-very-long.jpeg" gives "a-very.jpeg".
+    while (!stem.empty() && std::string_view(" -_.").find(stem.back()) != std::string_view::npos) stem.pop_back();
+    return stem + suffix + ext;
+}
+
+bool same_contents(const fs::path& a, const fs::path& b) {
     std::error_code ec;
-    fs::path from = fs::path(from_dir) / name, to = fs::path(to_dir) / name;
-    if (!fs::is_regular_file(from, ec) || fs::exists(to, ec)) return;
-    fs::copy_file(from, to, fs::copy_options::none, ec); // a copy that fails is skipped
+    if (fs::equivalent(a, b, ec)) return true;
+    if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
+    return read_whole_file(a.string()) == read_whole_file(b.string());
+}
+
+// Copies the page's file into the cookbook under a name its record can hold
+// and returns that name, so the record and the copy always agree: a name
+// too long is cut, and a different file already there keeps its name while
+// the copy takes a numbered one. A file the page lacks is recorded by name.
+std::string place_beside(const std::string& from_dir, const std::string& to_dir, const std::string& name,
+                         std::size_t width) {
+    std::error_code ec;
+    const fs::path from = fs::path(from_dir) / name;
+    std::string candidate = fitted_name(name, width, "");
+    if (!fs::is_regular_file(from, ec)) return candidate;
+    for (int n = 1; n < 1000; ++n) {
+        const fs::path to = fs::path(to_dir) / candidate;
+        if (!fs::exists(to, ec)) {
+            fs::copy_file(from, to, fs::copy_options::none, ec); // a copy that fails is skipped
+            return candidate;
+        }
+        if (fs::is_regular_file(to, ec) && same_contents(from, to)) return candidate;
+        candidate = fitted_name(name, width, "~" + std::to_string(n));
+    }
+    return candidate;
 }
 
 } // namespace
@@ -159,11 +201,14 @@ void parse_own_web_page(ImportLineReader& in, ImportedRecipe& r, ImportSink& sin
         std::string cat = in.read();
         in.read();
         std::string sub = in.read();
-        r.category = upper_case_cp1252(field(decode_html_text(line_from(cat, 10)), 25));
-        r.subcategory = upper_case_cp1252(field(decode_html_text(line_from(sub, 14)), 25));
+        // A backup gives every recipe back as it was, the case of its categories included.
+        const auto cased = [&sink](std::string s) { return sink.restoring() ? s : upper_case_cp1252(s); };
+        r.category = cased(field(decode_html_text(line_from(cat, 10)), 25));
+        r.subcategory = cased(field(decode_html_text(line_from(sub, 14)), 25));
         sink.categories_read(r.category, r.subcategory);
         in.read();
-        r.serves = field(line_chars(in.read(), 8, 13), 6);
+        // "Serves: " then the number with its leading blank: five digits fit.
+        r.serves = field(line_from(in.read(), 8), 6);
         for (int k = 0; k < 5; ++k) in.read();
 
         line = in.read();
@@ -176,7 +221,7 @@ void parse_own_web_page(ImportLineReader& in, ImportedRecipe& r, ImportSink& sin
         // The directions end at "<P>" where the page goes on with what
         // follows a recipe; a "<P>" of the recipe's own text is kept.
         line = in.read();
-        while (!in.at_end() && !(line == "<P>" && closes_directions(in.peek()))) {
+        while (!in.at_end() && !(line == "<P>" && closes_directions(in))) {
             r.add_directions_line(decode_html_text(line));
             line = in.read();
         }
@@ -191,7 +236,7 @@ void parse_own_web_page(ImportLineReader& in, ImportedRecipe& r, ImportSink& sin
         }
         std::size_t media = line.find("media:");
         if (media != std::string::npos) {
-            std::size_t colon = line.find(':');
+            std::size_t colon = media + 5;
             std::size_t end = line.find("-->", colon);
             found.media = plain_file_name(std::string_view(line).substr(colon + 1, end == std::string::npos ? std::string::npos : end - colon - 1));
         }
@@ -206,8 +251,8 @@ void attach_page_files(Cookbook& book, int record, const std::string& page_path,
     std::size_t slash = page_path.find_last_of("/\\");
     const std::string folder = slash == std::string::npos ? std::string("./") : page_path.substr(0, slash + 1);
     if (!found.picture.empty()) {
+        const std::string name = place_beside(folder, book.dir(), found.picture, 12);
         PictureRecord rec = PictureRecord::defaults();
-        rec.picture_file = pad_to(found.picture, 12);
         const char* saved = page_path.find("Recipe_Backup_old.html") != std::string::npos ? "pictfile_old.dat"
                             : page_path.find("Recipe_Backup.html") != std::string::npos   ? "pictfile.dat"
                                                                                            : nullptr;
@@ -220,14 +265,13 @@ void attach_page_files(Cookbook& book, int record, const std::string& page_path,
                 // No saved record: the default one with the file name.
             }
         }
+        rec.picture_file = pad_to(name, 12);
         book.write_picture(record, rec);
-        copy_beside(folder, book.dir(), found.picture);
     }
     if (!found.media.empty()) {
         MediaRecord rec;
-        rec.media_file = pad_to(found.media, 30);
+        rec.media_file = pad_to(place_beside(folder, book.dir(), found.media, 30), 30);
         book.write_media(record, rec);
-        copy_beside(folder, book.dir(), found.media);
     }
 }
 

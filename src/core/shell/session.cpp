@@ -4,11 +4,52 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "exchange/web_pages.hpp"
+#include "shell/cookbook_list.hpp"
 #include "store/text.hpp"
 
 namespace sap {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+void save_sorted_categories(Cookbook& book) {
+    std::vector<std::string> sorted = book.categories;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const std::string& a, const std::string& b) { return compare_ignoring_case(a, b) < 0; });
+    book.save_categories(sorted);
+}
+
+// The old picture file layouts, by length; switching knows two more of them
+// than start-up looks for.
+std::optional<std::int64_t> old_picture_length(const std::string& dir, bool switching) {
+    std::error_code ec;
+    auto size = fs::file_size(dir + kPictureFile, ec);
+    if (ec) return std::nullopt;
+    for (std::uintmax_t old : {6000u, 18000u, 180000u, 15000u})
+        if (size == old) return static_cast<std::int64_t>(size);
+    if (switching && (size == 45000u || size == 179982u)) return static_cast<std::int64_t>(size);
+    return std::nullopt;
+}
+
+void tell_upgrade(Prompter& prompter, const std::string& dir) {
+    prompter.inform("Automatic Upgrade.",
+                    "The old style database in " + dir +
+                        " has just been upgraded to the latest version.  You will not see this message again for "
+                        "this directory",
+                    Icon::Warning);
+}
+
+// "Error 76 - Path not found ...": the numbers of the file errors users of
+// the program know.
+std::string file_error_text(const std::string& dir, const std::exception& e) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return "Error 76 - Path not found: " + dir;
+    return std::string("Error 75 - Path/File access error: ") + e.what();
+}
+
+} // namespace
 
 Session::Session(std::string program_dir) : program_dir_(as_cookbook_dir(std::move(program_dir))) {
     settings = make_default_settings(program_dir_);
@@ -30,24 +71,33 @@ bool Session::check_quicking_file() {
     return !no_quicking_file;
 }
 
-bool Session::try_load(const Progress& progress) {
-    book_.reset();
+std::unique_ptr<Cookbook> Session::open_book(const std::string& dir, const Progress& progress, Problems* problems) {
+    auto book = std::make_unique<Cookbook>(dir);
+    book->load_index(progress, problems);
+    book->collect_active_categories();
+    book->load_categories();
+    book->ensure_slot_files();
+    return book;
+}
+
+void Session::install_book(std::unique_ptr<Cookbook> book) {
     store_.reset();
-    load_problems.clear();
-    auto book = std::make_unique<Cookbook>(settings.cookbook_dir);
-    try {
-        book->load_index(progress, &load_problems);
-        book->collect_active_categories();
-        book->load_categories();
-        book->ensure_slot_files();
-    } catch (const StoreError&) {
-        return false;
-    }
     book_ = std::move(book);
     store_ = std::make_unique<RecipeStore>(*book_);
     store_->display.decimals = settings.amounts_decimal == 1;
     if (auto f = decimal_format_from_text(settings.decimal_format)) store_->display.format = *f;
     store_->display.short_form = settings.short_form == 1 && settings.amounts_decimal != 1;
+}
+
+bool Session::try_load(const Progress& progress) {
+    book_.reset();
+    store_.reset();
+    load_problems.clear();
+    try {
+        install_book(open_book(settings.cookbook_dir, progress, &load_problems));
+    } catch (const StoreError&) {
+        return false;
+    }
     return true;
 }
 
@@ -82,23 +132,14 @@ Session::LoadResult Session::load_cookbook(Prompter& prompter, const Progress& p
 }
 
 std::optional<std::int64_t> Session::old_picture_file_length() const {
-    std::error_code ec;
-    auto size = fs::file_size(settings.cookbook_dir + kPictureFile, ec);
-    if (ec) return std::nullopt;
-    for (std::uintmax_t old : {6000u, 18000u, 180000u, 15000u})
-        if (size == old) return static_cast<std::int64_t>(size);
-    return std::nullopt;
+    return old_picture_length(settings.cookbook_dir, false);
 }
 
 void Session::upgrade_picture_file(Prompter& prompter) {
     auto length = old_picture_file_length();
     if (!length) return;
     sap::upgrade_picture_file(settings.cookbook_dir, *length);
-    prompter.inform("Automatic Upgrade.",
-                    "The old style database in " + settings.cookbook_dir +
-                        " has just been upgraded to the latest version.  You will not see this message again for "
-                        "this directory",
-                    Icon::Warning);
+    tell_upgrade(prompter, settings.cookbook_dir);
 }
 
 void Session::write_settings() { write_settings_file(settings, program_dir_ + kSettingsFile); }
@@ -116,13 +157,7 @@ bool Session::save_on_exit(Prompter& prompter, const std::function<void(const st
     };
     if (book_) {
         step("Saving Index File...", [&] { book_->save_index(); });
-        step("Saving Category List...", [&] {
-            std::vector<std::string> sorted = book_->categories;
-            std::stable_sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
-                return compare_ignoring_case(a, b) < 0;
-            });
-            book_->save_categories(sorted);
-        });
+        step("Saving Category List...", [&] { save_sorted_categories(*book_); });
     }
     step("Saving User Preferences...", [&] { write_settings(); });
     if (status) status("");
@@ -137,6 +172,130 @@ void Session::backup_reminder(Prompter& prompter) {
               Icon::Information, Buttons::Ok};
     m.beep = true;
     prompter.ask(m);
+}
+
+bool Session::backup_on_exit(Prompter& prompter, const std::function<void(const std::string&)>& status,
+                             const Progress& progress) {
+    if (settings.backup_prompt != 1 || !book_) return false;
+    Message ask{std::string(kBackupQuestionTitle), std::string(kBackupQuestionText), Icon::Question, Buttons::YesNo,
+                kBackupHelpTopic};
+    if (prompter.ask(ask) != Answer::Yes) return false;
+    if (status) status(std::string(kBackupStatus));
+    try {
+        write_backup_pages(*store_, book_->sorted_live_records(), progress);
+    } catch (const std::exception& e) {
+        // The recipes themselves were saved before the question.
+        prompter.inform("Backup Failed",
+                        std::string("The backup could not be written: ") + e.what() +
+                            "\r\n\r\nThe previous backup was left as it was.",
+                        Icon::Error);
+    }
+    if (status) status("");
+    return true;
+}
+
+void Session::save_book() {
+    book_->save_index();
+    save_sorted_categories(*book_);
+}
+
+Session::SwitchResult Session::switch_cookbook(const std::string& directory, bool from_list,
+                                               const std::string& list_title, Prompter& prompter,
+                                               const SwitchHooks& hooks) {
+    const std::string previous = settings.cookbook_dir;
+    const std::string previous_name = settings.cookbook_name;
+    std::string dir = trim_trailing_spaces(directory);
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    dir = as_cookbook_dir(dir);
+    settings.cookbook_name.clear();
+    auto cancelled = [&] {
+        settings.cookbook_dir = previous;
+        settings.cookbook_name = previous_name;
+        return SwitchResult::Cancelled;
+    };
+    // A failed file step is offered again until it works or the user gives up.
+    auto with_retry = [&](const std::function<void()>& work) {
+        for (;;) {
+            try {
+                work();
+                return true;
+            } catch (const std::exception& e) {
+                if (prompter.ask({"ERROR", file_error_text(dir, e), Icon::Error, Buttons::RetryCancel}) != Answer::Retry)
+                    return false;
+            }
+        }
+    };
+    auto name_it = [&](const std::optional<std::string>& title) {
+        if (!title) return;
+        settings.cookbook_name = trim_spaces(*title);
+        try {
+            add_cookbook_record(program_dir_, settings.cookbook_name, dir);
+        } catch (const std::exception& e) {
+            prompter.inform("ERROR", e.what(), Icon::Error);
+        }
+    };
+    auto finish_name = [&] {
+        settings.cookbook_name = trim_trailing_spaces(settings.cookbook_name);
+        if (settings.cookbook_name.empty()) settings.cookbook_name = dir;
+    };
+    std::error_code ec;
+    if (!with_retry([&] {
+            if (!fs::is_directory(dir, ec)) throw StoreError("Path not found");
+        }))
+        return cancelled();
+
+    if (!fs::exists(dir + kCategoryFile, ec)) {
+        // Nothing is written into the folder before the user wants a cookbook there.
+        Message ask{"Question", dir + " does not contain recipe files.  Do you want to start a new database ?",
+                    Icon::Question, Buttons::YesNo};
+        ask.beep = true;
+        if (prompter.ask(ask) != Answer::Yes) return cancelled();
+        if (book_ && !with_retry([&] { save_book(); })) return cancelled();
+        if (from_list) settings.cookbook_name = trim_spaces(list_title);
+        else if (hooks.ask_name) name_it(hooks.ask_name());
+        const bool same = prompter.yes("Question",
+                                       "Do you want to use the same category list ?  Click YES to use the existing "
+                                       "category list, or click NO to use the default list.");
+        std::unique_ptr<Cookbook> book;
+        if (!with_retry([&] {
+                if (same) replace_file(dir + kCategoryFile, read_whole_file(previous + kCategoryFile));
+                create_new_cookbook(dir);
+                // An index.kbx already there is read, not emptied: its recipes stay.
+                book = open_book(dir, hooks.progress, nullptr);
+            }))
+            return cancelled();
+        install_book(std::move(book));
+        settings.cookbook_dir = dir;
+        finish_name();
+        write_settings();
+        return SwitchResult::Started;
+    }
+
+    std::unique_ptr<Cookbook> book;
+    Problems problems;
+    if (!with_retry([&] {
+            Cookbook(dir).ensure_slot_files();
+            if (auto length = old_picture_length(dir, true)) {
+                sap::upgrade_picture_file(dir, *length);
+                tell_upgrade(prompter, dir);
+            }
+            problems.clear();
+            book = open_book(dir, hooks.progress, &problems);
+        }))
+        return cancelled();
+    // The cookbook being left keeps its marks, deletions and categories.
+    if (book_ && !with_retry([&] { save_book(); })) return cancelled();
+    install_book(std::move(book));
+    load_problems = std::move(problems);
+    settings.cookbook_dir = dir;
+    write_settings();
+    const auto list = read_cookbook_list(program_dir_);
+    if (auto r = find_cookbook_record(list, dir)) settings.cookbook_name = list[static_cast<std::size_t>(*r - 1)].title();
+    else if (hooks.ask_name) name_it(hooks.ask_name());
+    finish_name();
+    write_settings();
+    store_->current.clear();
+    return SwitchResult::Opened;
 }
 
 bool Session::set_marked(int r, bool marked) {

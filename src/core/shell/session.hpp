@@ -65,6 +65,28 @@ public:
     bool save_on_exit(Prompter& prompter, const std::function<void(const std::string&)>& status = {});
     // The reminder after saving, unless it is switched off.
     void backup_reminder(Prompter& prompter);
+    // The backup question at close (when backup_prompt is on); Yes writes the
+    // backup page of every recipe, `status` announcing it first. Returns true
+    // when the backup was written: the reminder is then not needed.
+    bool backup_on_exit(Prompter& prompter, const std::function<void(const std::string&)>& status = {},
+                        const Progress& progress = {});
+
+    // --- switching cookbooks --------------------------------------------------
+    enum class SwitchResult { Opened, Started, Cancelled };
+    struct SwitchHooks {
+        // The name window in naming mode: the title typed, nothing when it
+        // was cancelled.
+        std::function<std::optional<std::string>()> ask_name;
+        // Reading the new index.
+        Progress progress;
+    };
+    // Opens the cookbook in `directory`: the one being left keeps its index
+    // (marks and deletions) and its category list, the new one is loaded and
+    // named from the cookbook list, or named by the user and added to it. A
+    // directory without recipe files may start a new cookbook. Cancelled
+    // leaves the open cookbook as it was.
+    SwitchResult switch_cookbook(const std::string& directory, bool from_list, const std::string& list_title,
+                                 Prompter& prompter, const SwitchHooks& hooks = {});
 
     // Marks or unmarks record r, keeping marked_count right. Returns whether
     // anything changed.
@@ -74,6 +96,11 @@ public:
 
 private:
     bool try_load(const Progress& progress);
+    // The cookbook in dir, read and ready; throws StoreError.
+    std::unique_ptr<Cookbook> open_book(const std::string& dir, const Progress& progress, Problems* problems);
+    void install_book(std::unique_ptr<Cookbook> book);
+    // The open cookbook's index and category list to its files.
+    void save_book();
 
     std::string program_dir_;
     std::unique_ptr<Cookbook> book_;

@@ -166,7 +166,11 @@ RecipeStore::Loaded RecipeStore::load(int record, Problems* problems) {
     return out;
 }
 
-void RecipeStore::read_recipe(int record, Problems* problems) {
+void RecipeStore::read_recipe(int record, Problems* problems) { fill_current(record, problems, false); }
+
+void RecipeStore::read_recipe_as_stored(int record, Problems* problems) { fill_current(record, problems, true); }
+
+void RecipeStore::fill_current(int record, Problems* problems, bool as_stored) {
     Loaded l = load(record, problems);
     const IndexRecord& rec = book_.record(record);
     current.current_record = record;
@@ -175,8 +179,10 @@ void RecipeStore::read_recipe(int record, Problems* problems) {
     current.subcategory = replace_char(rec.subcategory, '-', ' ');
     current.serves = std::to_string(rec.serves);
     current.ingredients.fill(kBlankLine);
-    for (int i = 0; i < l.line_count; ++i)
-        current.ingredients[static_cast<std::size_t>(i)] = prepare_line_for_display(l.lines[static_cast<std::size_t>(i)], display);
+    for (int i = 0; i < l.line_count; ++i) {
+        const std::string& line = l.lines[static_cast<std::size_t>(i)];
+        current.ingredients[static_cast<std::size_t>(i)] = as_stored ? line : prepare_line_for_display(line, display);
+    }
     current.ingredient_count = l.line_count;
     current.directions = std::move(l.directions);
     current.pointers = l.pointers;

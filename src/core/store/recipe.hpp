@@ -62,6 +62,9 @@ public:
     // out of range, records that are not there) is reported in `problems` and
     // read around; nothing is changed on disk.
     void read_recipe(int record, Problems* problems = nullptr);
+    // The same with the ingredient lines exactly as stored, whatever the
+    // display options (a backup must give back what was there).
+    void read_recipe_as_stored(int record, Problems* problems = nullptr);
     void read_second_recipe(int record, Problems* problems = nullptr);
 
     // Stores the current recipe, adding or replacing as replace_mode says, and
@@ -78,6 +81,7 @@ private:
         PointerRecord pointers;
     };
     Loaded load(int record, Problems* problems);
+    void fill_current(int record, Problems* problems, bool as_stored);
 
     Cookbook& book_;
 };
