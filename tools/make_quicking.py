@@ -37,7 +37,7 @@ def main():
         weights.setdefault(row[0], []).append(row)
 
     records = {}
-    with open(foods_path, encoding="latin-1") as f:
+    with open(foods_path, encoding="utf-8") as f:
         for line in f:
             line = line.strip()
             if not line or line.startswith("#"):
@@ -46,6 +46,8 @@ def main():
             row = abbrev[ndb]
             if basis == "oz":
                 grams = GRAMS_PER_OUNCE
+            elif basis.startswith("g:"):
+                grams = float(basis[2:])
             else:
                 wanted = basis.split(":", 1)[1]
                 measures = weights.get(ndb, [])
@@ -65,7 +67,7 @@ def main():
                 "fiber": number(row[8]),
             }
             scaled = {k: (None if v is None else v * grams / 100.0) for k, v in per_100g.items()}
-            records[name.upper()] = scaled
+            records[name.upper()] = scaled  # str.upper() also capitalises È and Ñ
 
     def whole(v):
         return -1 if v is None else min(32767, round(v))
@@ -74,9 +76,9 @@ def main():
         return -1.0 if v is None else v
 
     out = bytearray()
-    for name in sorted(records, key=lambda n: n.encode("latin-1")):
+    for name in sorted(records, key=lambda n: n.encode("cp1252")):
         v = records[name]
-        out += name.encode("latin-1").ljust(50, b" ")[:50]
+        out += name.encode("cp1252").ljust(50, b" ")[:50]
         out += struct.pack(
             "<hfhhffffff",
             whole(v["calories"]), real(v["fat"]), whole(v["cholesterol"]), whole(v["sodium"]),
