@@ -67,7 +67,7 @@ NutritionWindow::NutritionWindow(Session& session, Prompter& prompter, QWidget* 
         sizes_[static_cast<std::size_t>(choice - 1)] = a;
     }
 
-    resize(720, 420);
+    resize(900, 460);
     centre_window(this);
     const auto& opts = s.nutrition_window_opts;
     if (opts[0] != -1) {

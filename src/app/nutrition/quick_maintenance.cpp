@@ -108,9 +108,15 @@ QuickMaintenanceWindow::QuickMaintenanceWindow(Session& session, Prompter& promp
     lst_qe->setFont(settings_font(s.quicking_font_name, s.quicking_font_size, s.quicking_font_bold,
                                   s.quicking_font_italic));
     lst_qe->verticalHeader()->setDefaultSectionSize(lst_qe->fontMetrics().height() + 4);
-    lst_qe->setMinimumSize(twips_to_pixels(this, 9300 - 645), twips_to_pixels(this, 7095 - 2915));
-    for (int c = 0; c <= kNutrientCount; ++c)
-        lst_qe->setColumnWidth(c, twips_to_pixels(this, s.quicking_col_width[static_cast<std::size_t>(c)]));
+    int all_columns = 0;
+    for (int c = 0; c <= kNutrientCount; ++c) {
+        const int w = twips_to_pixels(this, s.quicking_col_width[static_cast<std::size_t>(c)]);
+        lst_qe->setColumnWidth(c, w);
+        all_columns += w;
+    }
+    // Every column in sight when the screen allows, never less than the designed size.
+    lst_qe->setMinimumSize(std::clamp(all_columns + 24, twips_to_pixels(this, 9300 - 645), 1180),
+                           twips_to_pixels(this, 7095 - 2915));
     lst_qe->installEventFilter(this);
     connect(lst_qe, &QTableView::doubleClicked, this, [this] {
         start_edit(to_qstring(trim_spaces(model_->cell(current_row(), lst_qe->currentIndex().column()))), true);

@@ -28,7 +28,10 @@ void RecipeView::toggle_nutrition_window() {
     rearrange_pending_ = true;
     auto* w = new NutritionWindow(session_, prompter_, this);
     nutrition_ = w;
-    connect(w, &NutritionWindow::closed, this, [this] { rearrange_pending_ = true; });
+    connect(w, &NutritionWindow::closed, this, [this] {
+        nutrition_ = nullptr;
+        rearrange_pending_ = true;
+    });
     w->view_key = [this](QKeyEvent* k) {
         if (k->key() == Qt::Key_Escape) {
             close_recipe_view();
