@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -76,11 +77,13 @@ std::string format_pattern(double value, std::string_view pattern) {
     const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - point - 1);
     std::string_view whole_pattern = pattern.substr(0, point);
     const auto min_whole = static_cast<std::size_t>(std::count(whole_pattern.begin(), whole_pattern.end(), '0'));
-    if (!std::isfinite(value)) value = 0;
+    if (std::isnan(value)) value = 0;
     const bool negative = value < 0;
-    // The shortest text that reads back as the same single-precision value.
+    // The shortest text that reads back as the same single-precision value;
+    // beyond that range, the largest such value.
+    const float magnitude = static_cast<float>(std::min(std::fabs(value), static_cast<double>(FLT_MAX)));
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, static_cast<float>(std::fabs(value)), std::chars_format::fixed);
+    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::fixed);
     std::string digits(buf, res.ptr);
     std::string text = round_decimal_text(digits, decimals);
     std::size_t dot = text.find('.');
@@ -183,7 +186,7 @@ QuickIngredientRecord quick_record_from_row(const QuickRow& row) {
         float v = -1;
         if (cell.find('?') == std::string::npos) {
             double d = leading_number(trim_spaces(cell));
-            v = nutrient_is_integer(n) ? clamp_int16(d) : static_cast<float>(d);
+            v = nutrient_is_integer(n) ? clamp_int16(d) : static_cast<float>(std::min(d, static_cast<double>(FLT_MAX)));
         }
         r.values[static_cast<std::size_t>(n)] = v;
     }
