@@ -352,6 +352,22 @@ private slots:
         QVERIFY(report_text().contains(QStringLiteral("Totals Per Serving:                424")));
         view_key(v, Qt::Key_F7); // back to the stored recipe
         QVERIFY(report_text().contains(QStringLiteral("BROWN SUGAR                       848")));
+        // Scaled again, then UNDO in the conversions: recomputed on the stored recipe.
+        test::when_modal([](QWidget* d) {
+            child<QLineEdit>(d, "txt_serves")->setText(QStringLiteral("6"));
+            child<QPushButton>(d, "cmd_ok")->click();
+        });
+        view_key(v, Qt::Key_F7);
+        QVERIFY(report_text().contains(QStringLiteral("BROWN SUGAR                      2544")));
+        test::when_modal([](QWidget* d) {
+            auto* from = child<QListWidget>(d, "lst_from");
+            auto* undo = from->findItems(QStringLiteral("UNDO"), Qt::MatchExactly).value(0);
+            from->setCurrentItem(undo);
+            emit from->itemClicked(undo);
+            if (d->isVisible()) child<QPushButton>(d, "cmd_ok")->click();
+        });
+        view_key(v, Qt::Key_F9);
+        QVERIFY(report_text().contains(QStringLiteral("BROWN SUGAR                       848")));
         // Font size 12 is choice 4 and is kept.
         report_window()->findChild<QAction*>(QStringLiteral("mnu_size_12"))->trigger();
         QCOMPARE(report_window()->Text1->font().pointSize(), 12);

@@ -82,7 +82,8 @@ RecipeView::RecipeView(Session& session, Prompter& prompter, SourceList source, 
     rearrange_pending_ = true;
 }
 
-RecipeView::~RecipeView() = default;
+// The nutrition window is a window of its own; it goes with the view.
+RecipeView::~RecipeView() { delete nutrition_.data(); }
 
 void RecipeView::build() {
     const Settings& s = session_.settings;
