@@ -54,6 +54,7 @@ fuzz-smoke:
 
 bench: build
 	$(BUILD)/bench/core_bench
+	$(BUILD)/bench/app_bench
 
 # The program reads its settings and program-wide files from the directory it
 # starts in; the run directory gets the sample cookbook the first time.
