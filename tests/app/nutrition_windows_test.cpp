@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 
+#include "entry/quick_dialogs.hpp"
 #include "exchange/file_chooser.hpp"
 #include "nutrition/nutrition.hpp"
 #include "nutrition/nutrition_window.hpp"
@@ -442,6 +443,43 @@ private slots:
             QCOMPARE(child<QLabel>(w, "Label3")->text(), QStringLiteral("32000 Items"));
         });
         k.action("mnu_nutrition_maintenance")->trigger();
+    }
+
+    void pickersOfferTheFoodsAndMeasures() {
+        Kitchen k({}, false, [](Settings& s) {
+            s.user_measures[0] = "Bunch ";
+            s.quicking_capitalize_words = 1;
+        });
+        // The food names, found by their first letters, moved through with the arrows.
+        QuickIngredientList foods_list(k.session());
+        QVERIFY(foods_list.available());
+        when_modal("qe_ing", [](QWidget* q) {
+            auto* list = child<QListWidget>(q, "lst_ing");
+            QCOMPARE(list->count(), 4);
+            QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txt_ing"));
+            type(QStringLiteral("e"));
+            QCOMPARE(list->currentItem()->text(), QStringLiteral("EGG"));
+            press(Qt::Key_Up);
+            press(Qt::Key_Up);
+            QCOMPARE(list->currentItem()->text(), QStringLiteral("SALT")); // before the first, the last
+            press(Qt::Key_Down);
+            QCOMPARE(list->currentItem()->text(), QStringLiteral("BROWN SUGAR"));
+            press(Qt::Key_Return);
+        });
+        QCOMPARE(foods_list.pick(), std::optional<QString>(QStringLiteral("Brown Sugar")));
+        // The measures: the blank entry first, the user's own sorted in.
+        QuickMeasureList measures(k.session().settings);
+        when_modal("qe_meas", [](QWidget* q) {
+            auto* list = child<QListWidget>(q, "List1");
+            QCOMPARE(list->item(0)->text(), QStringLiteral("      "));
+            QCOMPARE(list->item(1)->text(), QStringLiteral("As req"));
+            QCOMPARE(list->item(2)->text(), QStringLiteral("Bunch"));
+            list->setCurrentRow(2);
+            child<QPushButton>(q, "Command1")->click();
+        });
+        QCOMPARE(measures.pick(), std::optional<QString>(QStringLiteral("Bunch")));
+        when_modal("qe_meas", [](QWidget* q) { child<QPushButton>(q, "Command1")->click(); });
+        QCOMPARE(measures.pick(), std::optional<QString>()); // the blank entry chooses nothing
     }
 
 private:
