@@ -66,6 +66,7 @@ fuzz-smoke:
 
 bench: build
 	$(BUILD)/bench/core_bench
+	$(BUILD)/bench/app_bench
 
 # The program keeps its settings and program-wide files in the run directory,
 # which its first start fills with the shipped files and the sample cookbook.

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "entry/recipe_entry.hpp"
+#include "nutrition/quick_file.hpp"
 #include "program_fixture.hpp"
 #include "scripted_prompter.hpp"
 #include "shell/main_window.hpp"
@@ -598,8 +599,39 @@ private slots:
                 press(description, Qt::Key_Return);
                 QVERIFY(k.prompter.titled("Ingredient not Found!").empty());
                 QTest::keyClicks(description, QStringLiteral("zucchini"));
+                // Yes to adding it: the add window takes its values.
+                when_modal("qupdate", [](QWidget* q) {
+                    QCOMPARE(child<QLabel>(q, "label7")->text(), QStringLiteral("zucchini"));
+                    auto* cal = child<QLineEdit>(q, "txt_cal");
+                    QCOMPARE(cal->text(), QStringLiteral("?"));
+                    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(cal));
+                    QTest::keyClicks(cal, QStringLiteral("5"));
+                    press(cal, Qt::Key_Return);
+                    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("99999"));
+                    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txt_fat"));
+                    press(QApplication::focusWidget(), Qt::Key_Return); // leaving cuts it to 32767
+                    QCOMPARE(child<QLineEdit>(q, "txt_fat")->text(), QStringLiteral("32767"));
+                    child<QLineEdit>(q, "txt_sod")->setText(QStringLiteral("2.5"));
+                    click(q, "cmd_accept");
+                });
                 press(description, Qt::Key_Return);
                 QCOMPARE(k.prompter.titled("Ingredient not Found!").size(), std::size_t(1));
+                const std::string foods = k.file("quicking.ntr");
+                QCOMPARE(foods.size(), std::size_t(4 * 84));
+                const QuickIngredientRecord added =
+                    QuickIngredientRecord::decode(reinterpret_cast<const std::uint8_t*>(foods.data()) + 3 * 84);
+                QCOMPARE(added.name, std::string("ZUCCHINI"));
+                QCOMPARE(added.values[0], 5.0F);
+                QCOMPARE(added.values[1], 32767.0F);
+                QCOMPARE(added.values[3], 2.0F); // halves to even
+                QCOMPARE(added.values[2], -1.0F);
+                // The picker offers it at once, in its sorted place.
+                QListWidget* picker = nullptr;
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* l = top->findChild<QListWidget*>(QStringLiteral("lst_ing"))) picker = l;
+                QVERIFY(picker);
+                QCOMPARE(picker->count(), 4);
+                QCOMPARE(picker->item(3)->text(), QStringLiteral("ZUCCHINI"));
                 QCOMPARE(lines_of(e), (QStringList{QStringLiteral("\t\tBrown sugar"), QStringLiteral("\t\tzucchini")}));
                 click(e, "cmd_add_done");
             });

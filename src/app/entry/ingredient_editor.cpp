@@ -21,6 +21,7 @@
 
 #include "entry/entry_widgets.hpp"
 #include "entry/quick_dialogs.hpp"
+#include "nutrition/quick_windows.hpp"
 #include "help/help_viewer.hpp"
 #include "shell/qtext.hpp"
 #include "store/text.hpp"
@@ -564,9 +565,11 @@ void IngredientEditor::description_entered() {
         !quick_ingredient_found(quick_ingredients_->names(), description)) {
         Message m{"Ingredient not Found!", "Add Ingredient to QUICKING file ?", Icon::Question, Buttons::YesNo};
         m.beep = true;
-        // The add window belongs to the quick ingredient file's maintenance;
-        // the line is added either way.
-        prompter_.ask(m);
+        // The line is added either way; Yes first gives the food its values.
+        if (prompter_.ask(m) == Answer::Yes) {
+            QuickAddWindow add(session_, prompter_, add_ingred_desc->text(), this);
+            if (add.exec() == QDialog::Accepted && add.added) quick_ingredients_->add_name(add.added->name);
+        }
     }
     add_line();
 }

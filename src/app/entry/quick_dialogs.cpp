@@ -310,6 +310,16 @@ QuickIngredientList::QuickIngredientList(Session& session, QWidget* parent)
             w->setEnabled(false);
 }
 
+void QuickIngredientList::add_name(const std::string& name) {
+    if (name.empty()) return;
+    const auto at = std::upper_bound(names_.begin(), names_.end(), name);
+    const int row = static_cast<int>(at - names_.begin());
+    names_.insert(at, name);
+    lst_ing->insertItem(row, to_qstring(name));
+    Label1_->setText(QStringLiteral("%1 Ingredients").arg(names_.size()));
+    for (QWidget* w : findChildren<QWidget*>()) w->setEnabled(true);
+}
+
 void QuickIngredientList::find(const QString& typed) {
     if (typed.isEmpty()) return;
     const std::string wanted = upper_case_cp1252(from_qstring(typed));

@@ -94,6 +94,8 @@ public:
     const std::vector<std::string>& names() const { return names_; }
     // Shows the list; the description chosen, or nothing.
     std::optional<QString> pick();
+    // A food just added to the file joins the list in its sorted place.
+    void add_name(const std::string& name);
     QListWidget* lst_ing;
     QLineEdit* txt_ing;
 

@@ -82,6 +82,8 @@ inline constexpr int remove_deleted = 30;
 inline constexpr int backup = 31;
 inline constexpr int web_pages = 32;
 inline constexpr int cookbooks = 33;
+inline constexpr int quick_maintenance = 60;
+inline constexpr int nutrition = 61;
 } // namespace help_topic
 
 } // namespace sap

@@ -36,6 +36,7 @@
 #include "entry/recipe_entry.hpp"
 #include "exchange/exchange_windows.hpp"
 #include "exchange/file_chooser.hpp"
+#include "nutrition/quick_windows.hpp"
 #include "search/search_windows.hpp"
 
 namespace sap {
@@ -305,12 +306,15 @@ void MainWindow::build_menus() {
     util->setObjectName(QStringLiteral("mnu_utilities"));
     add(util, "mnu_category_maintenance", QStringLiteral("Category &Maintenance"), QKeySequence(Qt::CTRL | Qt::Key_M),
         [this] { category_maintenance_window(session_, prompter_, this); });
+    add(util, "mnu_nutrition_maintenance", QStringLiteral("&Nutrition Maintenance"), QKeySequence(Qt::CTRL | Qt::Key_N),
+        [this] { open_nutrition_maintenance(); });
     add(util, "mnu_global_category", QStringLiteral("&Global Category Replacement"), QKeySequence(Qt::CTRL | Qt::Key_G),
         [this] { after_list_command(global_category_window(session_, prompter_, list_, this)); });
     util->addSeparator();
     QAction* bar = add(util, "mnu_speed_bar", QStringLiteral("&Speed Bar"), {}, [this] { toggle_speed_bar(); });
     bar->setCheckable(true);
     add(util, "mnu_configure_speed_bar", QStringLiteral("Configure Speed Bar"), {}, [this] { configure_speed_bar(); });
+    add(util, "mnu_quicking_import", QStringLiteral("Quicking File Import"), {}, [this] { open_nutrition_maintenance(); });
     add(util, "mnu_stop_sound", QStringLiteral("&Stop Opening Sound Now!"), {}, [this] { stop_opening_sound(); });
     add(util, "mnu_status", QStringLiteral("Status"), {}, [this] {
         StatusWindow status(session_, this);
@@ -376,6 +380,7 @@ void MainWindow::build_speed_bar() {
          }},
         {"tb_fd", "Duplicates", "Find Duplicate Recipes", trigger("mnu_find_duplicates")},
         {"tb_cat", "Categories", "Category Maintenance", trigger("mnu_category_maintenance")},
+        {"tb_nutr", "Nutrition", "Nutrition Maintenance", trigger("mnu_nutrition_maintenance")},
         {"tb_gc", "Replace Cat.", "Global Category Maintenance", trigger("mnu_global_category")},
         {"tb_undel", "Undelete", "Undelete Recipes", trigger("mnu_undelete")},
         {"tb_recov", "Remove Deleted", "Remove Deleted Recipes", trigger("mnu_remove_deleted")},
@@ -405,6 +410,13 @@ void MainWindow::apply_speed_bar_layout(const QStringList& keys) {
         toolbar_->addAction(a);
         if (QWidget* w = toolbar_->widgetForAction(a)) w->setObjectName(k);
     }
+}
+
+void MainWindow::open_nutrition_maintenance() {
+    quick_maintenance_window(session_, prompter_, *files_, this);
+    // An import that was never saved leaves the program without a food file.
+    session_.check_quicking_file();
+    update_commands();
 }
 
 void MainWindow::configure_speed_bar() {
@@ -531,6 +543,10 @@ void MainWindow::update_commands() {
     action(QStringLiteral("tb_undel"))->setVisible(deleted);
     action(QStringLiteral("mnu_remove_deleted"))->setEnabled(deleted && s.protection_on != 1);
     action(QStringLiteral("tb_recov"))->setVisible(deleted && s.protection_on != 1);
+    // Without a food file only its import is offered.
+    const bool foods = !session_.no_quicking_file;
+    for (const char* name : {"mnu_nutrition_maintenance", "tb_nutr"}) action(QString::fromLatin1(name))->setEnabled(foods);
+    action(QStringLiteral("mnu_quicking_import"))->setEnabled(!foods);
     for (int i = 0; i < 6; ++i) {
         sb_options_[static_cast<std::size_t>(i)]->setEnabled(any);
         sb_captions_[static_cast<std::size_t>(i)]->setEnabled(any);

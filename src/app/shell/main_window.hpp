@@ -78,6 +78,7 @@ private:
     void build_speed_bar();
     void apply_speed_bar_layout(const QStringList& keys);
     void configure_speed_bar();
+    void open_nutrition_maintenance();
     void set_counters();
     void set_mark_in_row(std::size_t row);
     void select_row(int row);

@@ -32,6 +32,7 @@
 #include "viewing/servings_dialog.hpp"
 #include "viewing/view_text.hpp"
 #include "entry/recipe_entry.hpp"
+#include "nutrition/nutrition_window.hpp"
 
 namespace sap {
 
@@ -82,7 +83,8 @@ RecipeView::RecipeView(Session& session, Prompter& prompter, SourceList source, 
     rearrange_pending_ = true;
 }
 
-RecipeView::~RecipeView() = default;
+// The nutrition window is a window of its own; it goes with the view.
+RecipeView::~RecipeView() { delete nutrition_.data(); }
 
 void RecipeView::build() {
     const Settings& s = session_.settings;
@@ -209,6 +211,7 @@ void RecipeView::build() {
              edit_current_recipe();
          }},
         {"cmd_serves", "Serve", "  F7", " Temporarily change the number of servings", [this] { toggle_servings(); }},
+        {"cmd_cal", "Cal", "  F8", " Display Calorie Window", [this] { toggle_nutrition_window(); }},
         {"cmd_conv", "Conv", "  F9", " Measure Conversions", [this] { open_conversions(); }},
         {"cmd_options", "Opt", "  F10",
          "Open Options Menu For Cascading/Tiling of Windows, Selecting Fonts, second recipe display.",
@@ -238,6 +241,7 @@ void RecipeView::build() {
         sg->addWidget(k, 1, col);
         if (QLatin1String(c.name) == QLatin1String("cmd_serves")) cmd_serves_ = b;
         if (QLatin1String(c.name) == QLatin1String("cmd_edit")) cmd_edit_ = b;
+        if (QLatin1String(c.name) == QLatin1String("cmd_cal")) cmd_cal_ = b;
         if (QLatin1String(c.name) == QLatin1String("cmd_next")) b->setDefault(true);
         ++col;
     }
@@ -380,6 +384,13 @@ void RecipeView::show_entry(int index) {
     directions_modified_ = false;
     servings_adjusted_ = false;
     refresh();
+    if (!auto_nutrition_checked_) {
+        auto_nutrition_checked_ = true;
+        if (session_.settings.auto_nutrition_window == 1 && !session_.no_quicking_file)
+            QTimer::singleShot(0, this, [this] {
+                if (!nutrition_ && !closing_) toggle_nutrition_window();
+            });
+    }
 }
 
 void RecipeView::refresh() {
@@ -400,6 +411,7 @@ void RecipeView::refresh() {
     const bool readonly = s.protection_on == 1 || s.quick_recipe_edit == 0;
     txt_directions_->setReadOnly(readonly);
     cmd_edit_->setEnabled(s.protection_on != 1);
+    cmd_cal_->setEnabled(!session_.no_quicking_file);
 }
 
 void RecipeView::refresh_lines() {
@@ -464,6 +476,7 @@ void RecipeView::step(bool forward) {
     show_entry(step_index(list_index_, source_.count(), forward));
     lst_ingred_->setFocus();
     rearrange_pending_ = true;
+    refresh_nutrition();
 }
 
 void RecipeView::show_next_recipe() { step(true); }
@@ -477,6 +490,7 @@ void RecipeView::toggle_servings() {
         if (dlg.exec() != QDialog::Accepted) return;
         servings_adjusted_ = true;
         refresh_lines();
+        refresh_nutrition();
         return;
     }
     servings_adjusted_ = false;
@@ -484,6 +498,7 @@ void RecipeView::toggle_servings() {
     session_.store().read_recipe(c.current_record);
     c.directions = keep;
     refresh_lines();
+    refresh_nutrition();
 }
 
 void RecipeView::edit_current_recipe() {
@@ -505,6 +520,7 @@ void RecipeView::edit_current_recipe() {
     directions_modified_ = false;
     servings_adjusted_ = false;
     refresh();
+    refresh_nutrition();
     // The list shows the new name (a recipe stored as new keeps the old entry).
     if (!r.saved_as_new && source_.mark_changed) source_.mark_changed(list_index_);
 }
@@ -518,6 +534,7 @@ void RecipeView::open_conversions() {
         servings_adjusted_ = false;
         session_.store().read_recipe(session_.store().current.current_record);
         refresh();
+        refresh_nutrition();
         return;
     }
     refresh_lines();
@@ -530,6 +547,7 @@ void RecipeView::close_recipe_view() {
     ask_save_directions();
     directions_modified_ = false;
     if (second_mode_) set_second_recipe_mode(false);
+    if (nutrition_) nutrition_->close();
     close();
 }
 
@@ -541,6 +559,7 @@ void RecipeView::closeEvent(QCloseEvent* e) {
         directions_modified_ = false;
         if (second_mode_) set_second_recipe_mode(false);
     }
+    if (nutrition_) nutrition_->close();
     emit closed();
     QMainWindow::closeEvent(e);
 }
@@ -561,6 +580,7 @@ void RecipeView::set_second_recipe_mode(bool on) {
         txt_dir2_ = nullptr;
         session_.store().second.clear();
         rearrange_pending_ = true;
+        refresh_nutrition();
     }
     emit second_recipe_requested(on);
 }
@@ -603,6 +623,7 @@ void RecipeView::show_second_recipe(int record) {
     show();
     raise();
     activateWindow();
+    refresh_nutrition();
 }
 
 void RecipeView::copy_to_clipboard() {
@@ -740,6 +761,7 @@ bool RecipeView::handle_key(QKeyEvent* k, bool release) {
     case Qt::Key_F7:
         if (stored_servings(session_.store().current.serves) != 0) toggle_servings();
         return true;
+    case Qt::Key_F8: toggle_nutrition_window(); return true;
     case Qt::Key_F9: open_conversions(); return true;
     case Qt::Key_F10: popup_options(); return true;
     default: return false;

@@ -41,6 +41,11 @@ public:
     void show_next_recipe();
     void show_previous_recipe();
     void toggle_servings();
+    // Opens the nutrition window beside the view, or closes it.
+    void toggle_nutrition_window();
+    // Recomputes an open nutrition window for the recipe now shown.
+    void refresh_nutrition();
+    class NutritionWindow* nutrition_window() const;
     void edit_current_recipe();
     void open_conversions();
     void ask_save_directions();
@@ -121,6 +126,9 @@ private:
     std::map<int, QAction*> entries_;
     std::map<QString, QAction*> tools_;
     QTimer* timer_ = nullptr;
+    QPushButton* cmd_cal_ = nullptr;
+    QPointer<class NutritionWindow> nutrition_;
+    bool auto_nutrition_checked_ = false;
 };
 
 } // namespace sap

@@ -12,18 +12,19 @@ namespace {
 struct UnitInfo {
     const char* name;
     const char* aliases;
+    std::array<const char*, 4> spellings; // the words the aliases run together
 };
 
 // Indexed by Unit.
 constexpr std::array<UnitInfo, kUnitCount> kUnits{{
-    {"Tablespoon", "TABLESPOONTBLTBLSPTBSP"},
-    {"Teaspoon", "TEASPOONTSPTSP.TS"},
-    {"Cup", "CUPCUPS"},
-    {"Quart", "QUARTSQTSQRTS"},
-    {"Pint", "PINTSPTSPT."},
-    {"Ounces", "OUNCESOZ."},
-    {"Pound", "POUNDSLBSPNDS"},
-    {"Grams", "GRAMSGRMS"},
+    {"Tablespoon", "TABLESPOONTBLTBLSPTBSP", {"TABLESPOON", "TBL", "TBLSP", "TBSP"}},
+    {"Teaspoon", "TEASPOONTSPTSP.TS", {"TEASPOON", "TSP", "TS", nullptr}},
+    {"Cup", "CUPCUPS", {"CUPS", nullptr, nullptr, nullptr}},
+    {"Quart", "QUARTSQTSQRTS", {"QUARTS", "QTS", "QRTS", nullptr}},
+    {"Pint", "PINTSPTSPT.", {"PINTS", "PTS", nullptr, nullptr}},
+    {"Ounces", "OUNCESOZ.", {"OUNCES", "OZ", nullptr, nullptr}},
+    {"Pound", "POUNDSLBSPNDS", {"POUNDS", "LBS", "PNDS", nullptr}},
+    {"Grams", "GRAMSGRMS", {"GRAMS", "GRMS", nullptr, nullptr}},
 }};
 
 struct Factor {
@@ -126,6 +127,17 @@ std::optional<Unit> unit_of_measure(std::string_view measure) {
     for (int i = 0; i < kUnitCount; ++i) {
         auto u = static_cast<Unit>(i);
         if (measure_matches_unit(measure, u)) return u;
+    }
+    return std::nullopt;
+}
+
+std::optional<Unit> unit_of_measure_word(std::string_view measure) {
+    std::string m = upper_case_cp1252(trim_spaces(measure));
+    while (!m.empty() && m.back() == '.') m.pop_back();
+    if (m.empty()) return std::nullopt;
+    for (int i = 0; i < kUnitCount; ++i) {
+        for (const char* spelling : kUnits[static_cast<std::size_t>(i)].spellings)
+            if (spelling && std::string_view(spelling).substr(0, m.size()) == m) return static_cast<Unit>(i);
     }
     return std::nullopt;
 }

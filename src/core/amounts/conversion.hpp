@@ -30,6 +30,11 @@ const char* unit_aliases(Unit u);
 bool measure_matches_unit(std::string_view measure, Unit u);
 // The first unit, in Unit order, that the measure matches.
 std::optional<Unit> unit_of_measure(std::string_view measure);
+// A stricter reading for weighing amounts: the trimmed, upper-cased measure
+// without a trailing "." must be the start of one whole spelling of the unit
+// ("T" Tablespoon, "pt" and "pts" Pint, "Tables" Tablespoon), never a run
+// across two spellings ("PTS" inside "TSPTSP").
+std::optional<Unit> unit_of_measure_word(std::string_view measure);
 
 // Amount in `to` = amount in `from` x factor. 1 means the pair is not offered
 // (a unit to itself included).

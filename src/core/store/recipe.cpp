@@ -188,6 +188,11 @@ void RecipeStore::fill_current(int record, Problems* problems, bool as_stored) {
     current.pointers = l.pointers;
 }
 
+std::vector<std::string> RecipeStore::stored_lines(int record, Problems* problems) {
+    Loaded l = load(record, problems);
+    return {l.lines.begin(), l.lines.begin() + l.line_count};
+}
+
 void RecipeStore::read_second_recipe(int record, Problems* problems) {
     Loaded l = load(record, problems);
     const IndexRecord& rec = book_.record(record);

@@ -3,6 +3,7 @@
 // a whole recipe: read_recipe, read_second_recipe and write_recipe.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "amounts/amount.hpp"
 #include "store/cookbook.hpp"
@@ -66,6 +67,9 @@ public:
     // display options (a backup must give back what was there).
     void read_recipe_as_stored(int record, Problems* problems = nullptr);
     void read_second_recipe(int record, Problems* problems = nullptr);
+    // The ingredient lines of record `record` as they are stored (long form,
+    // amounts as typed), for calculations that must not see a display form.
+    std::vector<std::string> stored_lines(int record, Problems* problems = nullptr);
 
     // Stores the current recipe, adding or replacing as replace_mode says, and
     // returns the record number written. Leaves replace_mode at 0.
