@@ -26,7 +26,7 @@ int cmd_nutrition(const Args& args) {
     if (args.size() < 2) throw UsageError("nutrition takes a directory and a record number");
     const std::string dir = args[0];
     const int record = parse_int(args[1], "RECORD");
-    std::string quicking = kQuickIngredientFile; // the current directory's, as the program's own folder
+    std::string quicking;
     std::optional<int> serves;
     bool disclaimer = true;
     for (std::size_t i = 2; i < args.size(); ++i) {
@@ -42,6 +42,8 @@ int cmd_nutrition(const Args& args) {
             throw UsageError("unknown option for nutrition: " + a);
         }
     }
+    // Without --quicking the program's own food values are used, as the program does.
+    if (quicking.empty()) quicking = program_dir() + kQuickIngredientFile;
     if (!std::filesystem::is_regular_file(quicking))
         throw std::runtime_error("no quick ingredient file " + quicking + " (give one with --quicking FILE)");
 
@@ -64,7 +66,7 @@ KBXTOOL_COMMAND("nutrition",
                 "  nutrition DIR RECORD [--quicking FILE] [--serves N] [--no-disclaimer]\n"
                 "                          print the nutrition report of one recipe; the food\n"
                 "                          values come from FILE (default: quicking.ntr in the\n"
-                "                          current directory); --serves N reports the recipe\n"
+                "                          program folder); --serves N reports the recipe\n"
                 "                          scaled to N servings; --no-disclaimer leaves out the\n"
                 "                          disclaimer at the top\n",
                 cmd_nutrition, 37);

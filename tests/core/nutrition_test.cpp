@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -419,6 +420,12 @@ TEST(KbxtoolNutrition, PrintsTheReportFromTheChosenFoodFile) {
     EXPECT_NE(zero.err.find("serving size of zero"), std::string::npos);
     test::ToolRun missing = test::run_kbxtool("nutrition " + b.dir.path() + " 1 --quicking " + (b.dir / "none.ntr"));
     EXPECT_EQ(missing.status, 1);
+    // Without --quicking the program folder's food values are used.
+    std::filesystem::create_directories(b.dir / "prog");
+    std::filesystem::copy_file(b.dir / "foods.ntr", b.dir / "prog/quicking.ntr");
+    test::ToolRun own = test::run_kbxtool("nutrition " + b.dir.path() + " 1 --no-disclaimer --program-dir " + (b.dir / "prog"));
+    ASSERT_EQ(own.status, 0) << own.err;
+    EXPECT_EQ(own.out, expected);
 }
 
 } // namespace
