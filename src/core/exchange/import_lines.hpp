@@ -22,6 +22,9 @@ public:
     std::string read();
     // What read() would return next, without moving on.
     std::string peek() const;
+    // What read() would return at the next line holding more than spaces and
+    // TABs, without moving on: "EOF" when only blank lines are left.
+    std::string peek_past_blank() const;
     // True once "EOF" has been handed out (a line that merely reads "EOF" in
     // the middle of a file does not count).
     bool at_end() const { return ended_; }
