@@ -360,6 +360,7 @@ TEST(SlotFiles, UpgradeOfOlderPictureFiles) {
         spit(d / "pictfile.kbx", old);
         upgrade_picture_file(d.path(), static_cast<std::int64_t>(c.old_length));
         EXPECT_EQ(slurp(d / "pictfile.old"), old);
+        EXPECT_FALSE(fs::exists(d / "pictfile.new"));
         EXPECT_EQ(fs::file_size(d / "pictfile.kbx"), static_cast<std::uintmax_t>(c.records) * 38) << c.old_length;
         Cookbook book(d.path());
         PictureRecord expect = PictureRecord::defaults();

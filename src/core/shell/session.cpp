@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 
 #include "store/text.hpp"
@@ -92,7 +93,19 @@ std::optional<std::int64_t> Session::old_picture_file_length() const {
 void Session::upgrade_picture_file(Prompter& prompter) {
     auto length = old_picture_file_length();
     if (!length) return;
-    sap::upgrade_picture_file(settings.cookbook_dir, *length);
+    try {
+        sap::upgrade_picture_file(settings.cookbook_dir, *length);
+    } catch (const std::exception& e) {
+        // A folder that cannot be written (a CD, another user's files) still
+        // opens; the old file is left as it was for the next start to try again.
+        prompter.inform("Automatic Upgrade.",
+                        "The old style database in " + settings.cookbook_dir +
+                            " could not be upgraded to the latest version: " + e.what() +
+                            ".  Its picture file is left as it was, and its pictures may not show correctly.  The "
+                            "upgrade will be tried again the next time the program starts.",
+                        Icon::Error);
+        return;
+    }
     prompter.inform("Automatic Upgrade.",
                     "The old style database in " + settings.cookbook_dir +
                         " has just been upgraded to the latest version.  You will not see this message again for "
