@@ -203,9 +203,12 @@ void Cookbook::load_categories() {
     if (!fs::is_regular_file(p)) throw StoreError("Cannot find " + p);
     SeqReader in(read_whole_file(p));
     categories.clear();
-    while (auto v = in.read_text()) {
-        std::string value = replace_char(trim_spaces(*v), ' ', '-');
-        if (!value.empty()) categories.push_back(std::move(value));
+    // Every quoted value is a category, an empty one too, however many share
+    // a line; the list holds at most 500, and values past them are not read.
+    while (static_cast<int>(categories.size()) < kCategoryCapacity) {
+        auto v = in.read_value();
+        if (!v) break;
+        categories.push_back(replace_char(trim_spaces(*v), ' ', '-'));
     }
 }
 
