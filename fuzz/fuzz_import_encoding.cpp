@@ -2,6 +2,7 @@
 // crash, and the text never grows beyond a few bytes per byte read.
 #include "exchange/encoding.hpp"
 #include "exchange/import_format.hpp"
+#include "exchange/mealmaster_parser.hpp"
 #include "import_check.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -15,5 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)sap::detect_import_format_in_text(hint ? "page.html" : "file.txt", text, &skip);
         if (skip < 0) __builtin_trap();
     }
+    // A Meal-Master archive read recipe by recipe, each in its own code page.
+    const std::string parts = sap::convert_parts_to_windows1252(bytes, sap::meal_master_recipe_starts(bytes), found);
+    if (parts.size() > 8 * size + 8) __builtin_trap();
     return 0;
 }

@@ -9,9 +9,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sap::SeqReader in(bytes);
     unsigned step = 0;
     while (!in.at_end() && step < 10000) {
-        switch (step++ % 3) {
+        switch (step++ % 4) {
         case 0: (void)in.read_text(); break;
         case 1: (void)in.read_number(); break;
+        case 2: (void)in.read_value(); break;
         default: (void)in.read_line(); break;
         }
     }

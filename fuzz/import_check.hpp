@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "exchange/import_lines.hpp"
 #include "exchange/import_recipe.hpp"
@@ -13,17 +14,18 @@ namespace fuzz {
 class CheckingSink : public sap::ImportSink {
 public:
     void categories_read(const std::string& category, const std::string& subcategory) override {
-        no_line_ends(category);
-        no_line_ends(subcategory);
+        no_controls(category, "");
+        no_controls(subcategory, "");
     }
     bool finish(sap::ImportedRecipe& r) override {
         if (r.ingredients.size() > static_cast<std::size_t>(sap::kMaxIngredientLines)) __builtin_trap();
-        no_line_ends(r.name);
+        no_controls(r.name, "");
         no_line_ends(r.serves);
         for (const std::string& line : r.ingredients) {
-            no_line_ends(line);
+            no_controls(line, "\t");
             if (std::count(line.begin(), line.end(), '\t') != 2) __builtin_trap();
         }
+        no_controls(r.directions, "\t\r\n");
         // The length counts the text taken; line breaks only add to it.
         if (r.directions.size() < r.directions_length) __builtin_trap();
         ++recipes;
@@ -40,6 +42,12 @@ public:
 private:
     static void no_line_ends(const std::string& s) {
         if (s.find_first_of("\r\n") != std::string::npos) __builtin_trap();
+    }
+    // No text the import hands on may carry control characters (a terminal
+    // would run their escape sequences) but those `kept`.
+    static void no_controls(const std::string& s, std::string_view kept) {
+        for (char c : s)
+            if (static_cast<unsigned char>(c) < 0x20 && kept.find(c) == std::string_view::npos) __builtin_trap();
     }
 };
 

@@ -302,11 +302,15 @@ TEST(AmountDisplay, ShowsStoredLinesUnderTheOptions) {
         {"\t******\tSauce", decimals(kZeroPoint), "\t******\tSauce"},
         {source, decimals(kZeroPoint), source},
         {source, fractions(true), source},
-        // Unreadable amounts and lines without a TAB stay exactly as they are.
+        // Lines without a TAB stay exactly as they are; unreadable amounts
+        // too, while the rest of the line gets the short or long form.
         {"salt to taste, 1/2 tsp", fractions(true), "salt to taste, 1/2 tsp"},
         {"1-2\tcup\tmilk", decimals(kZeroPoint), "1-2\tcup\tmilk"},
-        {"1.2.3\tcup\t1/2", fractions(true), "1.2.3\tcup\t1/2"},
+        {"1.2.3\tcup\t1/2", fractions(true), "1.2.3\tcup\t" + kHalf},
         {"40000\tg\tflour", decimals(kZeroPoint), "40000\tg\tflour"},
+        {"1/2-3/4\tcup\tcut in 1/4 inch", fractions(true), "1/2-3/4\tcup\tcut in " + kQuarter + " inch"},
+        {"1 " + kHalf + "\tcup\tmilk", fractions(), "1 1/2\tcup\tmilk"},
+        {kHalf + "-1\tcup\t" + kHalf + " milk", decimals(kZeroPoint), kHalf + "-1\tcup\t1/2 milk"},
         // Short form: the first occurrence of each fraction in the whole line.
         {"1 1/2\tcup\tmilk", fractions(true), "1 " + kHalf + "\tcup\tmilk"},
         {"1/2\tcup\t1/2 and 1/2", fractions(true), kHalf + "\tcup\t1/2 and 1/2"},
@@ -327,6 +331,9 @@ TEST(AmountShortForm, SwapsOnlyTheFirstOccurrenceOfEach) {
     const Row rows[] = {
         {"1/4 1/2 3/4 1/4", kQuarter + " " + kHalf + " " + kThreeQuarters + " 1/4"},
         {"1 1/2\tcup\t1/2 and 1/2", "1 " + kHalf + "\tcup\t1/2 and 1/2"},
+        // An amount that holds a range stays as typed; the rest of the line swaps.
+        {"1/2-3/4\tcup\t1/2 and 3/4", "1/2-3/4\tcup\t" + kHalf + " and " + kThreeQuarters},
+        {"1-1 1/2\tcup\tmilk", "1-1 1/2\tcup\tmilk"},
         {"2\tcup\tflour", "2\tcup\tflour"},
         {"", ""},
     };

@@ -170,6 +170,59 @@ TEST(MealMaster, ARecipeWithoutItsEndLineIsNotMergedIntoTheNext) {
     EXPECT_EQ(b.directions(2), "Sip.");
 }
 
+// Shapes of Meal-Master files written by other programs: every recipe
+// arrives on its own, with its name, its first ingredient and directions
+// free of end lines, each recipe read in one code page throughout.
+TEST(MealMaster, ArchivesOfOtherPrograms) {
+    struct Recipe {
+        const char* name;
+        const char* category;
+        const char* subcategory;
+        int serves;
+        Lines lines;
+        const char* directions;
+    };
+    struct Case {
+        const char* fixture;
+        std::vector<Recipe> recipes;
+    };
+    const Case cases[] = {
+        {"mealmaster/header_then_title.mmf",
+         {{"LEMON RICE", "SIDE-DISH", "RICE", 4, {"1\tCup\tRice", "2\tCup\tWater"}, "Simmer 20 minutes."},
+          {"SWEET TEA", "DRINKS", "", 2, {"2\tCup\tTea", "1\ttbsp\tSugar"}, "Stir."}}},
+        {"mealmaster/indented_header_lines.mmf",
+         {{"PEA SOUP", "SOUPS", "", 6, {"2\tCup\tSplit peas", "6\tCup\tWater"}, "Simmer until soft."},
+          {"BEAN SOUP", "SOUPS", "BEANS", 4, {"1\tPound\tBeans", "8\tCup\tWater"}, "Soak overnight."}}},
+        {"mealmaster/end_lines.mmf",
+         {{"DASH CAKE", "CAKES", "", 8, {"2\tCup\tFlour"}, "Bake."},
+          {"LONG DASH PIE", "PIES", "", 6, {"1\tCup\tCherries"}, "Bake longer."},
+          {"SPACED PUDDING", "DESSERTS", "", 4, {"2\tCup\tMilk"}, "Stir."},
+          {"LAST BREAD", "BREADS", "", 1, {"1\tCup\tFlour"}, "Knead."}}},
+        {"mealmaster/one_recipe_in_windows_code_page.mmf",
+         {{"SAUT\xC9" "ED LEEKS", "VEGETABLES", "", 2, {"2\tEach\tLeeks, saut\xE9" "ed", "1/2\tCup\tStock"},
+           "Saut\xE9 at 350\xB0" "F; the caf\xE9 way."},
+          {"CR\xC8ME BR\xDBL\xC9" "E", "DESSERTS", "", 4, {"2\tCup\tCr\xE8me fra\xEE" "che"},
+           "Bake at 300\xB0" "F, then br\xFBl\xE9" "e the sugar; \xBD hour."},
+          {"GR\xDCN SALAD", "SALADS", "", 2, {"1\tEach\tHead lettuce"}, "Toss \xE0 la fran\xE7" "aise."}}},
+    };
+    for (const Case& c : cases) {
+        ImportBook b;
+        ImportSummary s = b.import_fixture(c.fixture);
+        EXPECT_EQ(s.format, ImportFormat::MealMasterV8) << c.fixture;
+        EXPECT_EQ(s.imported, static_cast<int>(c.recipes.size())) << c.fixture;
+        for (std::size_t i = 0; i < c.recipes.size() && static_cast<int>(i) < s.imported; ++i) {
+            const Recipe& want = c.recipes[i];
+            const int r = static_cast<int>(i) + 1;
+            EXPECT_EQ(b.name(r), want.name) << c.fixture;
+            EXPECT_EQ(b.category(r), want.category) << want.name;
+            EXPECT_EQ(b.subcategory(r), want.subcategory) << want.name;
+            EXPECT_EQ(b.serves(r), want.serves) << want.name;
+            EXPECT_EQ(b.lines(r), want.lines) << want.name;
+            EXPECT_EQ(b.directions(r), want.directions) << want.name;
+        }
+    }
+}
+
 TEST(RecipeBox, IngredientLinesAndServings) {
     struct Case {
         const char* line;

@@ -53,6 +53,35 @@ TEST(OwnExportImport, CommasShortLinesAccentsAndPlusLines) {
     EXPECT_EQ(b.directions(2), "");
 }
 
+TEST(OwnExportImport, BlankLinesAroundBlocksNeitherMergeRecipesNorKeepTheEndLine) {
+    for (const char* fixture : {"own_export/blank_line_between_blocks.exp", "own_export/blank_lines_after_last_block.exp"}) {
+        ImportBook b;
+        ImportSummary s = b.import_fixture(fixture);
+        EXPECT_EQ(s.line(), "imported 2, skipped 0, truncated 0") << fixture;
+        ASSERT_EQ(b.book->total_recipes, 2) << fixture;
+        EXPECT_EQ(b.directions(1), "Bake.") << fixture;
+        EXPECT_EQ(b.name(2), "BEEF CHILI") << fixture;
+        EXPECT_EQ(b.lines(2), (std::vector<std::string>{"1 1/2\tlb\tground beef"})) << fixture;
+        EXPECT_EQ(b.directions(2), "Brown the beef.\r\n\r\nSimmer.") << fixture;
+    }
+}
+
+TEST(OwnExportImport, ControlCharactersAreBlanked) {
+    ImportBook b;
+    ASSERT_EQ(b.import_fixture("own_export/control_characters.exp").imported, 1);
+    auto controls = [](const std::string& text, std::string_view kept) {
+        return std::count_if(text.begin(), text.end(), [&](char c) {
+            return static_cast<unsigned char>(c) < 0x20 && kept.find(c) == std::string_view::npos;
+        });
+    };
+    EXPECT_EQ(b.name(1), "TEA [31M");
+    EXPECT_EQ(controls(b.category(1) + b.subcategory(1), ""), 0);
+    ASSERT_EQ(b.lines(1).size(), 1u);
+    EXPECT_EQ(b.lines(1)[0], "1\tcup\twater [2J");
+    EXPECT_EQ(b.directions(1), "Steep ]0;owned  well.\r\nPour .");
+    EXPECT_EQ(controls(b.directions(1), "\r\n"), 0);
+}
+
 TEST(OwnExportImport, AnUndelimitedLineStopsTheImportAfterTheRecipesBefore) {
     ImportBook b;
     ImportSummary s = b.import_fixture("own_export/not_delimited.exp");

@@ -30,6 +30,16 @@ TEST(KbxtoolExchange, ImportPrintsFormatAndCountsAndSavesCategories) {
     EXPECT_EQ(r.out, "1\tORANGE FRUIT SALAD\tMAIN-DISH\tBEEF\t12\t\n2\tPLAIN RICE\tSIDE-DISH\t\t4\t\n");
 }
 
+TEST(KbxtoolExchange, ShowWritesNoControlCharactersFromAnImportedExportFile) {
+    TempDir d;
+    std::string dir = new_book(d);
+    ASSERT_EQ(run_kbxtool("import " + dir + " " + test::exchange_fixture("own_export/control_characters.exp")).status, 0);
+    auto r = run_kbxtool("show " + dir + " 1");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Steep ]0;owned  well."), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find_first_of("\x1B\x07\x08"), std::string::npos) << r.out;
+}
+
 TEST(KbxtoolExchange, UnrecognisedFilesFail) {
     TempDir d;
     std::string dir = new_book(d);

@@ -135,6 +135,36 @@ TEST(Session, OldPictureFileIsUpgradedOnce) {
     EXPECT_FALSE(s.old_picture_file_length().has_value());
 }
 
+// A folder where the upgrade cannot write its files (a directory stands in
+// the way, as a read-only folder would): start-up goes on with a message, and
+// pictfile.kbx keeps every link.
+TEST(Session, OldPictureFileThatCannotBeUpgradedStaysAndStartUpGoesOn) {
+    for (const char* blocked : {"pictfile.new", "pictfile.old"}) {
+        TempDir d;
+        create_new_cookbook(d.path());
+        std::string old(15000, ' ');
+        old.replace(30, 12, "pie.jpg     ");
+        spit(d / "pictfile.kbx", old);
+        fs::create_directories(fs::path(d / blocked) / "in-the-way");
+        Session s(d.path());
+        s.start_settings();
+        ScriptedPrompter p;
+        ASSERT_EQ(s.load_cookbook(p), Session::LoadResult::Loaded);
+        EXPECT_NO_THROW(s.upgrade_picture_file(p)) << blocked;
+        auto m = p.titled("Automatic Upgrade.");
+        ASSERT_EQ(m.size(), 1u) << blocked;
+        EXPECT_EQ(m[0].icon, Icon::Error);
+        EXPECT_TRUE(m[0].text.starts_with("The old style database in " + s.settings.cookbook_dir +
+                                          " could not be upgraded")) << m[0].text;
+        EXPECT_EQ(slurp(d / "pictfile.kbx"), old) << blocked;
+        EXPECT_TRUE(s.old_picture_file_length().has_value());
+        for (const char* left : {"pictfile.new", "pictfile.old"}) {
+            if (std::string(left) == blocked) continue;
+            EXPECT_FALSE(fs::exists(d / left)) << blocked << " left " << left;
+        }
+    }
+}
+
 TEST(Protection, StepsFromFirstPasswordToSwitchingAndChanging) {
     Settings st = make_default_settings("/x/");
     ScriptedPrompter p;

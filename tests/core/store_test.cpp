@@ -294,6 +294,38 @@ TEST(Categories, NewCookbookFileAndReading) {
     EXPECT_EQ(slurp(d / "cat.kbx"), "\"A\"\r\n\"B-C\"\r\n");
 }
 
+TEST(Categories, ValueByValueAtMostFiveHundred) {
+    std::string many;
+    for (int i = 1; i <= 501; ++i) many += "\"C" + std::to_string(i) + "\"\r\n";
+    struct Case {
+        std::string file;
+        std::vector<std::string> categories;
+    };
+    const Case cases[] = {
+        {"\"SOUP\",\"MAIN DISH\", \"SIDE, DISHES\"\r\n\"PIES\"\r\n", {"SOUP", "MAIN-DISH", "SIDE,-DISHES", "PIES"}},
+        {"\"SOUP\"\r\n\"\"\r\n\"   \"\r\n\"PIES\"\r\n", {"SOUP", "", "", "PIES"}},
+        {"\"SOUP\"\r\n\r\n   \r\n\"PIES\"", {"SOUP", "PIES"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        TempDir d;
+        spit(d / "cat.kbx", c.file);
+        Cookbook book(d.path());
+        book.load_categories();
+        EXPECT_EQ(book.categories, c.categories) << c.file;
+    }
+    TempDir d;
+    spit(d / "cat.kbx", many);
+    Cookbook book(d.path());
+    book.load_categories();
+    ASSERT_EQ(book.categories.size(), 500u);
+    EXPECT_EQ(book.categories.back(), "C500");
+    // An empty category is saved as it was read.
+    book.save_categories({"A", "", "B"});
+    book.load_categories();
+    EXPECT_EQ(book.categories, (std::vector<std::string>{"A", "", "B"}));
+}
+
 TEST(Categories, MissingFileMeansNoCookbook) {
     TempDir d;
     Cookbook book(d.path());
@@ -360,6 +392,7 @@ TEST(SlotFiles, UpgradeOfOlderPictureFiles) {
         spit(d / "pictfile.kbx", old);
         upgrade_picture_file(d.path(), static_cast<std::int64_t>(c.old_length));
         EXPECT_EQ(slurp(d / "pictfile.old"), old);
+        EXPECT_FALSE(fs::exists(d / "pictfile.new"));
         EXPECT_EQ(fs::file_size(d / "pictfile.kbx"), static_cast<std::uintmax_t>(c.records) * 38) << c.old_length;
         Cookbook book(d.path());
         PictureRecord expect = PictureRecord::defaults();

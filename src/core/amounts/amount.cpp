@@ -34,11 +34,19 @@ bool has_point_in_first_six(std::string_view s) {
     return dot != std::string_view::npos && dot < 6;
 }
 
-std::string replace_first(std::string_view line, std::string_view from, std::string_view to) {
+std::string replace_first(std::string_view line, std::string_view from, std::string_view to, std::size_t start = 0) {
     std::string out(line);
-    auto at = out.find(from);
+    auto at = out.find(from, start);
     if (at != std::string::npos) out.replace(at, from.size(), to);
     return out;
+}
+
+// Where the short and long forms begin to apply: at the start of the line,
+// or after its amount when that holds a range ("1/2-3/4" is kept as typed).
+std::size_t form_start(std::string_view line) {
+    auto tab = line.find(kTab);
+    if (tab == std::string_view::npos) return 0;
+    return line.substr(0, tab).find('-') == std::string_view::npos ? 0 : tab;
 }
 
 // Numbers as text without the process locale, which the windowing toolkit
@@ -397,7 +405,13 @@ std::string prepare_line_for_display(std::string_view line, const AmountOptions&
     auto tab = line.find(kTab);
     if (tab == std::string_view::npos) return std::string(line);
     std::string_view amount = line.substr(0, tab);
-    if (!readable_amount(amount)) return std::string(line);
+    // An amount that cannot be read stays as it is; the rest of the line
+    // still gets the short or long form.
+    auto with_form = [&](std::string_view shown) {
+        std::string out = std::string(shown) + std::string(line.substr(tab));
+        return options.short_form ? to_short_form(out) : to_long_form(out);
+    };
+    if (!readable_amount(amount)) return with_form(amount);
 
     std::string shown;
     if (options.decimals) {
@@ -408,7 +422,7 @@ std::string prepare_line_for_display(std::string_view line, const AmountOptions&
             shown = std::string(amount);
         } else {
             auto value = amount_to_decimal(amount);
-            if (!value) return std::string(line);
+            if (!value) return with_form(amount);
             shown = format_decimal(*value, options.format);
         }
     } else {
@@ -416,26 +430,27 @@ std::string prepare_line_for_display(std::string_view line, const AmountOptions&
         if (has_point_in_first_six(trimmed) && trimmed.find('/') == std::string::npos) {
             shown = decimal_to_fraction(trimmed);
             // Still a point: decimal_to_fraction could not read it.
-            if (shown.find('.') != std::string::npos) return std::string(line);
+            if (shown.find('.') != std::string::npos) return with_form(amount);
         } else {
             shown = std::string(amount);
         }
     }
 
-    std::string out = shown + std::string(line.substr(tab));
-    return options.short_form ? to_short_form(out) : to_long_form(out);
+    return with_form(shown);
 }
 
 std::string to_short_form(std::string_view line) {
-    std::string out = replace_first(line, "1/4", std::string_view(&kQuarterChar, 1));
-    out = replace_first(out, "1/2", std::string_view(&kHalfChar, 1));
-    return replace_first(out, "3/4", std::string_view(&kThreeQuartersChar, 1));
+    const std::size_t start = form_start(line);
+    std::string out = replace_first(line, "1/4", std::string_view(&kQuarterChar, 1), start);
+    out = replace_first(out, "1/2", std::string_view(&kHalfChar, 1), start);
+    return replace_first(out, "3/4", std::string_view(&kThreeQuartersChar, 1), start);
 }
 
 std::string to_long_form(std::string_view line) {
-    std::string out = replace_first(line, std::string_view(&kQuarterChar, 1), "1/4");
-    out = replace_first(out, std::string_view(&kHalfChar, 1), "1/2");
-    return replace_first(out, std::string_view(&kThreeQuartersChar, 1), "3/4");
+    const std::size_t start = form_start(line);
+    std::string out = replace_first(line, std::string_view(&kQuarterChar, 1), "1/4", start);
+    out = replace_first(out, std::string_view(&kHalfChar, 1), "1/2", start);
+    return replace_first(out, std::string_view(&kThreeQuartersChar, 1), "3/4", start);
 }
 
 std::string figure_column(std::string_view text) {

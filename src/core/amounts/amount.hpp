@@ -97,12 +97,14 @@ struct AmountEntryResult {
 AmountEntryResult normalise_amount_entry(std::string_view text, const AmountOptions& options);
 
 // A stored line as it is shown under the options: amount in fraction or
-// decimal form, then short or long form. The source line, a line without a
-// TAB and a line with an unreadable amount are returned as they are.
+// decimal form, then short or long form. The source line and a line without
+// a TAB are returned as they are; an amount that cannot be read is kept as it
+// is while the rest of the line still gets the short or long form.
 std::string prepare_line_for_display(std::string_view line, const AmountOptions& options);
 
 // Only the first occurrence of each of 1/4, 1/2, 3/4 (in that order) anywhere
-// in the line is swapped.
+// in the line is swapped, except in an amount that holds a range ("1/2-3/4"),
+// which stays as typed.
 std::string to_short_form(std::string_view line);
 std::string to_long_form(std::string_view line);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace sap {
 
@@ -303,6 +304,10 @@ TextEncoding detect_text_encoding(std::string_view s, bool prefer_cp437) {
     // A few stray bytes in a file of good UTF-8 are damage, not another code page.
     if (u.sequences > 0 && u.stray * 8 <= u.sequences) return TextEncoding::Utf8;
     if (u.sequences == 0 && u.stray == 0) return TextEncoding::Windows1252;
+    return single_byte_code_page(s, prefer_cp437 ? TextEncoding::Cp437 : TextEncoding::Windows1252);
+}
+
+TextEncoding single_byte_code_page(std::string_view s, TextEncoding tie) {
     long score437 = 0, score1252 = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         auto b = static_cast<unsigned char>(s[i]);
@@ -312,8 +317,33 @@ TextEncoding detect_text_encoding(std::string_view s, bool prefer_cp437) {
         score437 += fit(class_of(kClass437, b), prev, next);
         score1252 += fit(class_of(kClass1252, b), prev, next);
     }
-    if (score437 > score1252 || (score437 == score1252 && prefer_cp437)) return TextEncoding::Cp437;
-    return TextEncoding::Windows1252;
+    if (score437 == score1252) return tie == TextEncoding::Cp437 ? TextEncoding::Cp437 : TextEncoding::Windows1252;
+    return score437 > score1252 ? TextEncoding::Cp437 : TextEncoding::Windows1252;
+}
+
+std::string convert_parts_to_windows1252(std::string_view s, const std::vector<std::size_t>& starts, TextEncoding tie) {
+    std::string out;
+    out.reserve(s.size());
+    std::size_t from = 0;
+    auto convert = [&](std::size_t to) {
+        if (to <= from) return;
+        std::string_view part = s.substr(from, to - from);
+        if (single_byte_code_page(part, tie) == TextEncoding::Cp437) {
+            // The whole part in code page 437: no character of it is taken
+            // for a Windows one, however it looks.
+            for (char ch : part) {
+                auto b = static_cast<unsigned char>(ch);
+                if (b < 0x80) out += ch;
+                else append_windows1252(out, kCp437[b - 0x80]);
+            }
+        } else {
+            out += convert_to_windows1252(part, TextEncoding::Windows1252);
+        }
+        from = to;
+    };
+    for (std::size_t at : starts) convert(std::min(at, s.size()));
+    convert(s.size());
+    return out;
 }
 
 void append_windows1252(std::string& out, char32_t cp) {

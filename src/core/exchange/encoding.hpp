@@ -4,6 +4,7 @@
 // written and converts it before anything reads its lines.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sap {
 
@@ -25,6 +26,19 @@ const char* text_encoding_name(TextEncoding encoding);
 // sign after a digit, a letter between letters). `prefer_cp437` settles a tie
 // for files that look like Meal-Master's.
 TextEncoding detect_text_encoding(std::string_view bytes, bool prefer_cp437 = false);
+
+// The same weighing between code page 437 and Windows-1252 alone, for bytes
+// known to be single-byte text; `tie` decides when neither fits better.
+TextEncoding single_byte_code_page(std::string_view bytes, TextEncoding tie);
+
+// A single-byte file of recipes, in which one recipe may have been typed
+// under another code page than the rest (a DOS archive with a recipe from
+// Windows): each part, from one offset of `starts` to the next, is weighed
+// on its own and converted whole from the code page that fits it, so that no
+// recipe reads half in one and half in the other. `tie` decides a part that
+// fits both equally (most often one without a character beyond ASCII).
+std::string convert_parts_to_windows1252(std::string_view bytes, const std::vector<std::size_t>& starts,
+                                         TextEncoding tie);
 
 // The bytes as Windows-1252 text; a byte-order mark is dropped. Characters
 // with no Windows-1252 form become their nearest plain form (letters lose

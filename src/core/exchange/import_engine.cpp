@@ -106,7 +106,14 @@ ImportSummary Importer::import_bytes(std::string_view bytes, const std::string& 
     bool meal_master_like = text_start != std::string_view::npos &&
                             (bytes.substr(text_start).starts_with("MMM") || bytes.substr(text_start).starts_with("---"));
     summary_.encoding = detect_text_encoding(bytes, meal_master_like);
-    run(convert_to_windows1252(bytes, summary_.encoding), path);
+    const bool single_byte =
+        summary_.encoding == TextEncoding::Cp437 || summary_.encoding == TextEncoding::Windows1252;
+    // A Meal-Master archive gathers recipes typed on many machines: each
+    // recipe is read in the code page that fits it.
+    run(meal_master_like && single_byte
+            ? convert_parts_to_windows1252(bytes, meal_master_recipe_starts(bytes), summary_.encoding)
+            : convert_to_windows1252(bytes, summary_.encoding),
+        path);
     return summary_;
 }
 

@@ -34,15 +34,21 @@ const char* import_status_text(ImportFormat format) {
 
 ImportFormat detect_import_format(std::string_view path, std::string_view line1, std::string_view line2,
                                   std::string_view line3) {
-    (void)line2;
     if (path.size() >= 4 && upper_case_cp1252(path.substr(path.size() - 4)) == "HTML")
         return line3.find("<!-- Created by The Saporia") != std::string_view::npos ? ImportFormat::OwnWebPage
                                                                                     : ImportFormat::ForeignWebPage;
     if (line_chars(line3, 3, 14) == "Description:") return ImportFormat::RecipeBox;
     if (line1.find("MasterCook") != std::string_view::npos) return ImportFormat::MasterCook;
-    std::string_view head = line1.substr(0, 3);
-    if (head == "---" || head == "MMM")
-        return line3.size() >= 7 && line3[6] == 'T' ? ImportFormat::MealMasterV8 : ImportFormat::MealMaster;
+    // Meal-Master: the first line may be indented by a space, and the title
+    // line may follow it directly, without the blank line between. V8 puts
+    // the title's label one column further right than the older variant.
+    std::string_view head = (line1.starts_with(" ") ? line1.substr(1) : line1).substr(0, 3);
+    if (head == "---" || head == "MMM") {
+        std::string_view title = line2.find("Title:") != std::string_view::npos ? line2 : line3;
+        std::size_t label = title.find("Title:");
+        bool v8 = label != std::string_view::npos ? label >= 6 : title.size() >= 7 && title[6] == 'T';
+        return v8 ? ImportFormat::MealMasterV8 : ImportFormat::MealMaster;
+    }
     if (head == "KBX") return ImportFormat::OwnExport;
     return ImportFormat::Unknown;
 }

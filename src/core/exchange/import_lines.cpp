@@ -55,4 +55,13 @@ bool ImportLineReader::next_is_end() const {
     return pos >= text_.size();
 }
 
+std::string ImportLineReader::peek_past_blank() const {
+    if (ended_) return std::string(kImportEof);
+    std::size_t pos = pos_;
+    for (;;) {
+        std::string line = take(pos);
+        if (pos >= text_.size() || line.find_first_not_of(" \t") != std::string::npos) return line;
+    }
+}
+
 } // namespace sap

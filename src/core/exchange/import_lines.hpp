@@ -25,6 +25,9 @@ public:
     // Whether the next read() gives the end of the text rather than a line
     // (a line that merely reads "EOF" is a line).
     bool next_is_end() const;
+    // What read() would return at the next line holding more than spaces and
+    // TABs, without moving on: "EOF" when only blank lines are left.
+    std::string peek_past_blank() const;
     // True once "EOF" has been handed out (a line that merely reads "EOF" in
     // the middle of a file does not count).
     bool at_end() const { return ended_; }

@@ -24,7 +24,7 @@ void ImportedRecipe::add_ingredient(std::string line) {
 
 void ImportedRecipe::add_directions_text(std::string_view text) {
     if (directions_length > kImportDirectionsLimit) return;
-    directions += text;
+    directions += blank_controls(text, "\t\r\n");
     directions_length += text.size();
 }
 
@@ -52,10 +52,10 @@ std::string_view line_from(std::string_view line, std::size_t p) {
     return line.substr(p - 1);
 }
 
-std::string blank_controls(std::string_view s) {
+std::string blank_controls(std::string_view s, std::string_view kept) {
     std::string out(s);
     for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+        if (static_cast<unsigned char>(c) < 0x20 && kept.find(c) == std::string_view::npos) c = ' ';
     return out;
 }
 

@@ -38,7 +38,8 @@ struct ImportedRecipe {
     void add_ingredient(std::string line);
     // Appends the text and a line break while the directions hold at most
     // 6000 characters; later lines are dropped (the parser keeps reading to
-    // the end of the recipe).
+    // the end of the recipe). Control characters other than TAB and the line
+    // ends become spaces.
     void add_directions_line(std::string_view text);
     // The same without the line break (formats whose directions are one paragraph).
     void add_directions_text(std::string_view text);
@@ -80,8 +81,9 @@ std::string_view line_chars(std::string_view line, std::size_t p, std::size_t q)
 std::string_view line_from(std::string_view line, std::size_t p);
 
 // Characters below the space become spaces (names, categories and the pieces
-// of an ingredient line must not carry TABs or line ends of their own).
-std::string blank_controls(std::string_view s);
+// of an ingredient line must not carry TABs or line ends of their own, and no
+// text may carry a terminal's escape sequences), except those in `kept`.
+std::string blank_controls(std::string_view s, std::string_view kept = {});
 // Each character above "9" becomes a space: "8 Servings" -> "8  ".
 std::string serves_digits(std::string_view s);
 // Spaces, CR and LF off the end of the directions.

@@ -10,9 +10,36 @@ bool contains_ignoring_case(std::string_view line, std::string_view word) {
     return upper_case_cp1252(line).find(upper_case_cp1252(word)) != std::string::npos;
 }
 
+// Some programs indent the marker lines (a recipe's first and last line, the
+// section headings) by one space.
+std::string_view marker_text(std::string_view line) {
+    if (line.starts_with(" MMMMM") || line.starts_with(" -----")) line.remove_prefix(1);
+    return line;
+}
+
+bool starts_marker(std::string_view line) {
+    line = marker_text(line);
+    return line.starts_with("MMMMM") || line.starts_with("-----");
+}
+
+// A field of the recipe's head ("Title:", "Categories:", "Yield:") moved so
+// that its value starts at column `col`, wherever the writing program put
+// the label; a line without the label, or with text before it, is left as it is.
+std::string align_field(std::string_view line, std::string_view label, std::size_t col) {
+    std::size_t at = line.find(label);
+    if (at == std::string_view::npos || line.find_first_not_of(' ') != at || col < label.size() + 2) return std::string(line);
+    return std::string(col - label.size() - 2, ' ') + std::string(line.substr(at));
+}
+std::string align_field(std::string_view line, std::initializer_list<std::string_view> labels, std::size_t col) {
+    for (std::string_view label : labels)
+        if (line.find(label) != std::string_view::npos) return align_field(line, label, col);
+    return std::string(line);
+}
+
 // A section heading inside the ingredients ("-----FOR THE SAUCE-----", in V8
 // also "MMMMM-----SAUCE-----"), never a recipe's first or last line.
 bool is_heading(std::string_view line, bool v8) {
+    line = marker_text(line);
     if (line.empty() || !(line[0] == '-' || (v8 && line[0] == 'M'))) return false;
     return !is_meal_master_end(line) && !is_meal_master_header(line);
 }
@@ -23,6 +50,7 @@ bool ends_recipe(std::string_view line) { return is_meal_master_end(line) || is_
 // dashes before it and the dashes after it, so "MONA" keeps its M and
 // "STIR-FRY" its dash.
 std::string heading_text(std::string_view line, bool v8) {
+    line = marker_text(line);
     std::size_t from = v8 ? line.find_first_not_of('M') : 0;
     from = from == std::string_view::npos ? line.size() : line.find_first_not_of('-', from);
     std::string_view text = from == std::string_view::npos ? std::string_view() : line.substr(from);
@@ -52,14 +80,30 @@ bool amount_like(std::string_view s) {
 } // namespace
 
 bool is_meal_master_end(std::string_view line) {
+    line = marker_text(line);
     line = line.substr(0, visible_length(line));
-    return line == "MMMMM" || line == "-----";
+    // Other programs end a recipe with a row of 45 or 77 dashes.
+    const bool dashes = line.find_first_not_of('-') == std::string_view::npos;
+    return line == "MMMMM" || (dashes && (line.size() == 5 || line.size() == 45 || line.size() == 77));
 }
 
 bool is_meal_master_header(std::string_view line) {
+    line = marker_text(line);
     if (!line.starts_with("MMMMM") && !line.starts_with("-----")) return false;
     return contains_ignoring_case(line, "Meal-Master") || contains_ignoring_case(line, "Recipe via") ||
            contains_ignoring_case(line, "Recipe Extracted");
+}
+
+std::vector<std::size_t> meal_master_recipe_starts(std::string_view bytes) {
+    std::vector<std::size_t> starts;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t end = bytes.find_first_of("\r\n", at);
+        if (end == std::string_view::npos) end = bytes.size();
+        if (is_meal_master_header(bytes.substr(at, end - at))) starts.push_back(at);
+        at = end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? end + 2 : end + 1;
+    }
+    return starts;
 }
 
 CategoryPair meal_master_v8_categories(std::string_view line) {
@@ -99,20 +143,30 @@ void parse_meal_master(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink
     const std::size_t col = v8 ? 14 : 13;
     std::string line = in.read();
     while (!in.at_end()) {
-        std::string title;
-        if (!begin_recipe(in, r, true, title)) return;
+        // The head: the title line after the recipe's first line (some
+        // programs leave out the blank line between), the categories and the
+        // yield, each read from its label on.
+        r.clear();
+        r.compare_upper_case = true;
+        std::string title = in.read();
+        while (!in.at_end() && is_blank(title)) title = in.read();
+        if (in.at_end()) return;
+        title = align_field(title, "Title:", col);
         r.name = blank_controls(line_chars(title, col, col + 39));
-        std::string cats = upper_case_cp1252(in.read()) + (v8 ? "    " : " ");
+        std::string cats = align_field(upper_case_cp1252(in.read()), "CATEGORIES:", col) + (v8 ? "    " : " ");
         CategoryPair pair = v8 ? meal_master_v8_categories(cats) : split_category_line(cats, col);
         r.category = blank_controls(pair.category);
         r.subcategory = blank_controls(pair.subcategory);
         sink.categories_read(r.category, r.subcategory);
-        r.serves = serves_digits(line_chars(in.read(), col, col + 2));
-        in.read();
+        r.serves = serves_digits(line_chars(align_field(in.read(), {"Yield:", "Servings:"}, col), col, col + 2));
+        // The blank line under the head; a program that leaves it out puts
+        // the first ingredient there.
+        line = in.read();
+        const bool head_blank = is_blank(line);
 
         // The ingredients; the recipe's last line or the next recipe's first
         // line ends them (and the recipe) wherever it comes.
-        line = in.read();
+        if (head_blank) line = in.read();
         bool over = false;            // no directions follow
         while (!in.at_end() && visible_length(line) > 3) {
             if (ends_recipe(line)) {
@@ -154,8 +208,7 @@ void parse_meal_master(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink
         if (!sink.finish(r)) return;
         // On to the next recipe's first line, past its last line, blank lines
         // and anything else between recipes.
-        while (!in.at_end() && (is_meal_master_end(line) || !(line.starts_with("MMMMM") || line.starts_with("-----"))))
-            line = in.read();
+        while (!in.at_end() && (is_meal_master_end(line) || !starts_marker(line))) line = in.read();
     }
 }
 

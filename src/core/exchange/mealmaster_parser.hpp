@@ -4,6 +4,10 @@
 #include "exchange/import_lines.hpp"
 #include "exchange/import_recipe.hpp"
 
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
 namespace sap {
 
 void parse_meal_master(ImportLineReader& in, ImportedRecipe& recipe, ImportSink& sink, bool v8);
@@ -12,6 +16,10 @@ void parse_meal_master(ImportLineReader& in, ImportedRecipe& recipe, ImportSink&
 bool is_meal_master_end(std::string_view line);
 // The line that begins one ("MMMMM----- Recipe via Meal-Master (tm) v8.05").
 bool is_meal_master_header(std::string_view line);
+
+// Where each recipe of a Meal-Master file begins: the offsets of its first
+// lines in the file's bytes (the lines are plain ASCII in any code page).
+std::vector<std::size_t> meal_master_recipe_starts(std::string_view bytes);
 
 // The categories of a V8 recipe from its upper-cased categories line: the
 // first up to a comma, colon or two spaces, the second after it.

@@ -46,16 +46,17 @@ void parse_own_export(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink)
                 sink.not_delimited(line);
                 return;
             }
-            r.add_ingredient(trim_leading_spaces(line));
+            r.add_ingredient(blank_controls(trim_leading_spaces(line), "\t"));
             line = in.read();
         }
 
         // The block ends at "+++" followed by the next block or the end of the
-        // file: directions may hold a line "+++" of their own.
+        // file, blank lines between not counting: directions may hold a line
+        // "+++" of their own.
         line = in.read();
         while (!in.at_end()) {
             if (line == "+++") {
-                std::string next = in.peek();
+                std::string next = in.peek_past_blank();
                 if (next == kImportEof || is_separator(next)) break;
             }
             r.add_directions_line(line);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 
 #include "exchange/web_pages.hpp"
@@ -33,7 +34,20 @@ std::optional<std::int64_t> old_picture_length(const std::string& dir, bool swit
     return std::nullopt;
 }
 
-void tell_upgrade(Prompter& prompter, const std::string& dir) {
+void upgrade_and_tell(Prompter& prompter, const std::string& dir, std::int64_t length) {
+    try {
+        sap::upgrade_picture_file(dir, length);
+    } catch (const std::exception& e) {
+        // A folder that cannot be written (a CD, another user's files) still
+        // opens; the old file is left as it was for the next start to try again.
+        prompter.inform("Automatic Upgrade.",
+                        "The old style database in " + dir + " could not be upgraded to the latest version: " +
+                            e.what() +
+                            ".  Its picture file is left as it was, and its pictures may not show correctly.  The "
+                            "upgrade will be tried again the next time the program starts.",
+                        Icon::Error);
+        return;
+    }
     prompter.inform("Automatic Upgrade.",
                     "The old style database in " + dir +
                         " has just been upgraded to the latest version.  You will not see this message again for "
@@ -138,8 +152,7 @@ std::optional<std::int64_t> Session::old_picture_file_length() const {
 void Session::upgrade_picture_file(Prompter& prompter) {
     auto length = old_picture_file_length();
     if (!length) return;
-    sap::upgrade_picture_file(settings.cookbook_dir, *length);
-    tell_upgrade(prompter, settings.cookbook_dir);
+    upgrade_and_tell(prompter, settings.cookbook_dir, *length);
 }
 
 void Session::write_settings() { write_settings_file(settings, program_dir_ + kSettingsFile); }
@@ -276,8 +289,7 @@ Session::SwitchResult Session::switch_cookbook(const std::string& directory, boo
     if (!with_retry([&] {
             Cookbook(dir).ensure_slot_files();
             if (auto length = old_picture_length(dir, true)) {
-                sap::upgrade_picture_file(dir, *length);
-                tell_upgrade(prompter, dir);
+                upgrade_and_tell(prompter, dir, *length);
             }
             problems.clear();
             book = open_book(dir, hooks.progress, &problems);

@@ -53,7 +53,9 @@ public:
     // The length of pictfile.kbx when it has one of the older layouts that
     // start-up converts, else empty.
     std::optional<std::int64_t> old_picture_file_length() const;
-    // Converts it and tells the user.
+    // Converts it and tells the user; when it cannot be converted (a folder
+    // that cannot be written) the user is told so, the file stays as it was
+    // and start-up goes on.
     void upgrade_picture_file(Prompter& prompter);
 
     // Writes kbx.ini.

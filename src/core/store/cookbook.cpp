@@ -203,9 +203,12 @@ void Cookbook::load_categories() {
     if (!fs::is_regular_file(p)) throw StoreError("Cannot find " + p);
     SeqReader in(read_whole_file(p));
     categories.clear();
-    while (auto v = in.read_text()) {
-        std::string value = replace_char(trim_spaces(*v), ' ', '-');
-        if (!value.empty()) categories.push_back(std::move(value));
+    // Every quoted value is a category, an empty one too, however many share
+    // a line; the list holds at most 500, and values past them are not read.
+    while (static_cast<int>(categories.size()) < kCategoryCapacity) {
+        auto v = in.read_value();
+        if (!v) break;
+        categories.push_back(replace_char(trim_spaces(*v), ' ', '-'));
     }
 }
 
@@ -311,13 +314,16 @@ void upgrade_picture_file(const std::string& dir_in, std::int64_t length) {
         layout_b = false;
         count = 1500;
     }
+    // The old file is read whole: it becomes pictfile.old byte for byte.
+    const std::string old_path = dir + kPictureFile;
+    const std::string old = read_whole_file(old_path);
     const std::size_t old_len = layout_b ? 30 : 12;
-    RecordFile old(dir + kPictureFile, old_len, RecordFile::Mode::ReadOnly);
     std::string out(static_cast<std::size_t>(count) * PictureRecord::kLength, '\0');
-    std::uint8_t buf[30];
     for (int i = 1; i <= count; ++i) {
         PictureRecord rec = PictureRecord::defaults();
-        if (old.read(i, buf)) {
+        const std::size_t at = static_cast<std::size_t>(i - 1) * old_len;
+        if (at + old_len <= old.size()) {
+            const auto* buf = reinterpret_cast<const std::uint8_t*>(old.data()) + at;
             rec.picture_file = get_text(buf, 12);
             if (layout_b) {
                 rec.window_top = get_f32(buf + 12);
@@ -329,13 +335,25 @@ void upgrade_picture_file(const std::string& dir_in, std::int64_t length) {
         }
         rec.encode(reinterpret_cast<std::uint8_t*>(out.data()) + static_cast<std::size_t>(i - 1) * PictureRecord::kLength);
     }
-    std::string fresh = dir + "pictfile.new";
+    // pictfile.kbx is never missing on the way: the copy kept as pictfile.old
+    // is written first, and the new file then takes the old one's place in a
+    // single rename. Whatever fails, pictfile.kbx still holds the links.
+    const std::string fresh = dir + "pictfile.new";
     replace_file(fresh, out);
+    try {
+        replace_file(dir + "pictfile.old", old);
+    } catch (const StoreError&) {
+        std::error_code ignored;
+        fs::remove(fresh, ignored);
+        throw;
+    }
     std::error_code ec;
-    fs::rename(dir + kPictureFile, dir + "pictfile.old", ec);
-    if (ec) throw StoreError("Cannot rename " + dir + kPictureFile + ": " + ec.message());
-    fs::rename(fresh, dir + kPictureFile, ec);
-    if (ec) throw StoreError("Cannot rename " + fresh + ": " + ec.message());
+    fs::rename(fresh, old_path, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(fresh, ignored);
+        throw StoreError("Cannot replace " + old_path + ": " + ec.message());
+    }
 }
 
 } // namespace sap

@@ -78,7 +78,9 @@ public:
     std::vector<std::string> active_categories;
     std::vector<std::string> active_subcategories;
 
-    // Throws StoreError when cat.kbx is missing (no cookbook here).
+    // Reads cat.kbx value by value: each quoted value (several may share a
+    // line, an empty one counts) trimmed, its spaces turned into "-", the
+    // first 500 only. Throws StoreError when the file is missing (no cookbook here).
     void load_categories();
     void save_categories(const std::vector<std::string>& list);
     void collect_active_categories();

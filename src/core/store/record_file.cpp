@@ -121,7 +121,8 @@ void replace_file(const std::string& path, const std::string& contents) {
     std::error_code ec;
     fs::rename(tmp, path, ec);
     if (ec) {
-        fs::remove(tmp, ec);
+        std::error_code ignored;
+        fs::remove(tmp, ignored);
         throw StoreError("Cannot replace " + path + ": " + ec.message());
     }
 }

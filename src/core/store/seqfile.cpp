@@ -79,6 +79,12 @@ std::optional<std::string> SeqReader::read_text() {
     return read_field(true);
 }
 
+std::optional<std::string> SeqReader::read_value() {
+    while (pos_ < data_.size() && (is_line_end(data_[pos_]) || data_[pos_] == ' ' || data_[pos_] == '\t')) ++pos_;
+    if (at_end()) return std::nullopt;
+    return read_field(false);
+}
+
 std::optional<double> SeqReader::read_number() {
     if (at_end()) return std::nullopt;
     auto f = read_field(false);

@@ -21,6 +21,12 @@ public:
     // inside a value is escaped). Empty at the end of the file.
     std::optional<std::string> read_text();
 
+    // Reads the next comma-separated value, without its quotes, where a
+    // quoted value ends at its closing quote, so that one line may hold
+    // several values (cat.kbx). Lines holding no value are passed over.
+    // Empty at the end of the file.
+    std::optional<std::string> read_value();
+
     // Reads the next value and requires it to be a number (optional sign,
     // digits, optional decimal point and digits). Empty at the end of the file
     // or when the value is not a number.
