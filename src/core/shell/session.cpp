@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "entry/dictionary.hpp"
+#include "entry/spell_check.hpp"
 #include "store/text.hpp"
 
 namespace sap {
@@ -124,6 +126,7 @@ bool Session::save_on_exit(Prompter& prompter, const std::function<void(const st
         });
     }
     step("Saving User Preferences...", [&] { write_settings(); });
+    if (dictionary_changed) step(kSavingDictionary, [&] { compact_dictionary(program_dir_); });
     if (status) status("");
     return ok;
 }
