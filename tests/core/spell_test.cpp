@@ -203,14 +203,14 @@ TEST(SpellCheck, AddAndDeleteAskAsTheWindowDoes) {
     Dictionary dict(f.path);
     ScriptedPrompter p;
     p.will_answer("Confimation", Answer::No);
-    EXPECT_FALSE(add_word_asking(dict, "Roux", true, p));
+    EXPECT_EQ(add_word_asking(dict, "Roux", true, p), AddOutcome::Declined);
     EXPECT_EQ(p.asked.back().text, "Do you want to add the word \"Roux\" to the dictionary?");
-    EXPECT_TRUE(add_word_asking(dict, "Roux", true, p));
-    EXPECT_FALSE(add_word_asking(dict, "FLOUR", false, p));
+    EXPECT_EQ(add_word_asking(dict, "Roux", true, p), AddOutcome::Added);
+    EXPECT_EQ(add_word_asking(dict, "FLOUR", false, p), AddOutcome::AlreadyThere);
     EXPECT_EQ(p.asked.back().title, "Information");
     EXPECT_EQ(p.asked.back().text, "The Word \"flour\" is already in dictionary.  No action will be taken.");
     EXPECT_TRUE(p.asked.back().beep);
-    EXPECT_FALSE(add_word_asking(dict, "abcdefghijklmnopq", false, p));
+    EXPECT_EQ(add_word_asking(dict, "abcdefghijklmnopq", false, p), AddOutcome::TooLong);
     EXPECT_EQ(p.asked.back().title, "Word Too Long");
     EXPECT_EQ(f.bytes(), records({"bake", "flour", "roux"}));
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QObject>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <functional>
 #include <string>
 
@@ -49,6 +50,15 @@ protected:
 private:
     QListWidget* list_;
     int from_ = -1;
+};
+
+// Draws an ingredient line's amount, measure and description in columns
+// instead of the raw TABs.
+class IngredientLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 // The amount syntax error, with its beep, as every amount field shows it.

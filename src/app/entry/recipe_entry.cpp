@@ -277,7 +277,7 @@ void RecipeHeaderWindow::open_ingredients() {
 void RecipeHeaderWindow::open_directions() {
     settle_all();
     std::string& directions = session_.store().current.directions;
-    DirectionsEditor editor(session_.settings, prompter_, directions, this);
+    DirectionsEditor editor(session_, prompter_, directions, this);
     editor.exec();
     directions = editor.directions();
     cmd_add_ingred->setFocus();

@@ -80,6 +80,8 @@ inline constexpr int category_replacement = 28;
 inline constexpr int undelete = 29;
 inline constexpr int remove_deleted = 30;
 inline constexpr int backup = 31;
+inline constexpr int spell_checker = 32;
+inline constexpr int unformatted_import = 33;
 } // namespace help_topic
 
 } // namespace sap

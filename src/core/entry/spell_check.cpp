@@ -62,7 +62,7 @@ Suggestions suggestions_for(Dictionary& dict, std::string_view word) {
 
 std::optional<Suggestions> lookup_prefix(Dictionary& dict, std::string_view prefix) {
     std::optional<std::int64_t> r = dict.find_prefix(dictionary_form(prefix));
-    if (!r) return std::nullopt;
+    if (!r || is_marker(dict.word(*r))) return std::nullopt;
     return around(dict, *r, kLookupAround);
 }
 
@@ -111,32 +111,55 @@ bool SpellCheck::ignored(std::string_view word) const {
     return std::find(ignored_.begin(), ignored_.end(), form) != ignored_.end();
 }
 
-bool add_word_asking(Dictionary& dict, std::string_view word, bool confirm, Prompter& prompter) {
+namespace {
+// Frames a change of the file, closing the frame however the change ends.
+struct UpdateFrame {
+    const Updating& updating;
+    explicit UpdateFrame(const Updating& u) : updating(u) {
+        if (updating) updating(true);
+    }
+    ~UpdateFrame() {
+        if (updating) updating(false);
+    }
+    UpdateFrame(const UpdateFrame&) = delete;
+    UpdateFrame& operator=(const UpdateFrame&) = delete;
+};
+} // namespace
+
+AddOutcome add_word_asking(Dictionary& dict, std::string_view word, bool confirm, Prompter& prompter,
+                           const Updating& updating) {
     const std::string typed = trim_spaces(word);
-    if (typed.empty()) return false;
+    if (typed.empty()) return AddOutcome::Blank;
     if (typed.size() > kMaxDictionaryWord) {
         prompter.inform("Word Too Long", "Cannot add words that contain more then 16 characters.", Icon::Error);
-        return false;
+        return AddOutcome::TooLong;
     }
     if (confirm && !prompter.yes("Confimation", "Do you want to add the word \"" + typed + "\" to the dictionary?"))
-        return false;
+        return AddOutcome::Declined;
     const std::string form = dictionary_form(typed);
-    if (dict.add(form) == Dictionary::AddResult::AlreadyThere) {
+    Dictionary::AddResult added;
+    {
+        UpdateFrame frame(updating);
+        added = dict.add(form);
+    }
+    if (added == Dictionary::AddResult::AlreadyThere) {
         Message m{"Information",
                   "The Word \"" + form + "\" is already in dictionary.  No action will be taken.", Icon::Information,
                   Buttons::Ok};
         m.beep = true;
         prompter.ask(m);
-        return false;
+        return AddOutcome::AlreadyThere;
     }
-    return true;
+    return AddOutcome::Added;
 }
 
-bool delete_word_asking(Dictionary& dict, std::string_view word, int& marker_number, Prompter& prompter) {
+bool delete_word_asking(Dictionary& dict, std::string_view word, int& marker_number, Prompter& prompter,
+                        const Updating& updating) {
     if (word.empty()) return false;
     if (!prompter.yes("Delete Confirmation",
                       "Delete the following ingredient from the dictionary?\r\n\r\n" + std::string(word)))
         return false;
+    UpdateFrame frame(updating);
     std::optional<std::int64_t> r = dict.locate(word);
     if (!r) return false;
     dict.remove(*r, marker_number++);

@@ -3,6 +3,7 @@
 // accepts without asking, the suggestions around an unknown word, carrying a
 // word's capitals over to its replacement, adding and deleting words. The
 // window shows what this finds and passes the user's replies back.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,13 +86,18 @@ private:
 };
 
 // Add with its messages: the length check, the confirmation (when
-// `confirm`), the note for a word already there. True when the word went in.
-bool add_word_asking(Dictionary& dict, std::string_view word, bool confirm, Prompter& prompter);
+// `confirm`), the note for a word already there. `updating(true)` and
+// `updating(false)` frame the change of the file, for the window to say so.
+enum class AddOutcome { Added, AlreadyThere, TooLong, Declined, Blank };
+using Updating = std::function<void(bool)>;
+AddOutcome add_word_asking(Dictionary& dict, std::string_view word, bool confirm, Prompter& prompter,
+                           const Updating& updating = {});
 
 // Delete Word with its question; `marker_number` is the next number of the
 // run's markers and goes up by one when the word is deleted. True when
 // deleted.
-bool delete_word_asking(Dictionary& dict, std::string_view word, int& marker_number, Prompter& prompter);
+bool delete_word_asking(Dictionary& dict, std::string_view word, int& marker_number, Prompter& prompter,
+                        const Updating& updating = {});
 
 // Opening the window's dictionary: an empty or new file gets the six seed
 // words, with the warning.
