@@ -170,12 +170,13 @@ void UnformattedImport::build_menus(QVBoxLayout* outer) {
     QAction* exit = file->addAction(QStringLiteral("&Exit"));
     exit->setObjectName(QStringLiteral("mnu_exit"));
     connect(exit, &QAction::triggered, this, [this] { Dialog::reject(); });
-    QMenu* clear = bar->addMenu(QStringLiteral("&Clear Recipe"));
+    // The buttons own Alt+C (Category) and Alt+H (Help): the menus take other letters.
+    QMenu* clear = bar->addMenu(QStringLiteral("C&lear Recipe"));
     clear->setObjectName(QStringLiteral("mnu_clear"));
     add(clear, "mnu_clear_ingredients", QStringLiteral("Clear &Ingredients"), &UnformattedImport::clear_ingredients);
     add(clear, "mnu_clear_directions", QStringLiteral("Clear &Directions"), &UnformattedImport::clear_directions);
     add(clear, "mnu_clear_recipe", QStringLiteral("Clear Entire Recipe"), &UnformattedImport::clear_recipe);
-    QAction* help = bar->addAction(QStringLiteral("&Help"));
+    QAction* help = bar->addAction(QStringLiteral("Hel&p"));
     help->setObjectName(QStringLiteral("mnu_help"));
     connect(help, &QAction::triggered, this, [] { open_help(help_topic::unformatted_import); });
     outer->setMenuBar(bar);
