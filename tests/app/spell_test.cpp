@@ -19,7 +19,10 @@
 #include "window_harness.hpp"
 
 using namespace sap;
+using sap::test::alt;
 using sap::test::child;
+using sap::test::key;
+using sap::test::type;
 
 namespace {
 
@@ -44,37 +47,7 @@ std::string records(const std::vector<std::string>& words) {
     return out;
 }
 
-// A key pressed on whatever has the focus, as the user presses it.
-void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWidget* w = QApplication::focusWidget();
-    if (!w) qFatal("nothing has the focus");
-    QTest::keyClick(w, k, mods);
-}
-// A button's Alt key: the button clicks itself a moment later, as on screen.
-// A window it opened and closed hands the activation back, as the window
-// manager does.
-void alt(Qt::Key k) {
-    key(k, Qt::AltModifier);
-    QTest::qWait(150);
-    if (QWidget* top = QApplication::activeModalWidget()) QApplication::setActiveWindow(top);
-}
-void type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
 QString focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
-
-// Runs `act` on the modal window called `name` as soon as it is up.
-void when_modal(const char* name, const std::function<void(QWidget*)>& act) {
-    QTimer::singleShot(0, [name, act] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w->objectName() != QLatin1String(name)) {
-            when_modal(name, act);
-            return;
-        }
-        QApplication::setActiveWindow(w);
-        act(w);
-        // A failed check returns early: close the window so the test ends.
-        if (w->isVisible()) static_cast<QDialog*>(w)->done(QDialog::Rejected);
-    });
-}
 
 QString word_shown(QWidget* w) { return child<QLabel>(w, "lbl_word")->text(); }
 QString change_to(QWidget* w) { return child<QLineEdit>(w, "txt_change")->text(); }
@@ -89,19 +62,14 @@ private slots:
         static QTemporaryDir config;
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     }
-    void init() {
-        watchdog_ = new QTimer(this);
-        watchdog_->setSingleShot(true);
-        connect(watchdog_, &QTimer::timeout, [] { qFatal("a window was left open"); });
-        watchdog_->start(60000);
-    }
-    void cleanup() { delete watchdog_; }
+    void init() { watchdog_ = std::make_unique<test::Watchdog>(); }
+    void cleanup() { watchdog_.reset(); }
 
     // Change (with the arrow keys in Change To), Ignore and Ignore All, then
     // Done gives the changed text back.
     void changeIgnoreAndIgnoreAll() {
         Speller s({"bake", "bakes", "mix", "sugar", "the", "then"});
-        when_modal("spell", [&](QWidget* w) {
+        test::when_modal_named("spell", [&](QWidget* w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("Spell Checker"));
             QCOMPARE(focused(), QStringLiteral("txt_change"));
             QVERIFY(!child<QPushButton>(w, "cmd_change")->isEnabled());
@@ -151,7 +119,7 @@ private slots:
     void addWordsWithAndWithoutConfirmation() {
         Speller s({"and", "the"});
         s.prompter.will_answer("Confimation", Answer::Yes);
-        when_modal("spell", [&](QWidget* w) {
+        test::when_modal_named("spell", [&](QWidget* w) {
             QVERIFY(child<QCheckBox>(w, "chk_confirm")->isChecked());
             alt(Qt::Key_S);
             QCOMPARE(word_shown(w), QStringLiteral("Roux"));
@@ -181,7 +149,7 @@ private slots:
     void lookupDeleteAndCancel() {
         Speller s({"bake", "julienne", "julienned", "roux"});
         s.prompter.will_answer("CANCEL SPELL CHECK", Answer::No);
-        when_modal("spell", [&](QWidget* w) {
+        test::when_modal_named("spell", [&](QWidget* w) {
             alt(Qt::Key_L);
             QCOMPARE(focused(), QStringLiteral("txt_lookup"));
             QVERIFY(!child<QPlainTextEdit>(w, "Text1")->isVisible());
@@ -229,9 +197,9 @@ private slots:
     // back into the list.
     void ingredientEditorChecksItsLines() {
         Speller s({});
-        when_modal("new_recipe", [&](QWidget* d) {
+        test::when_modal_named("new_recipe", [&](QWidget* d) {
             QTest::keyClicks(child<QLineEdit>(d, "txt_recipename"), QStringLiteral("Pie"));
-            when_modal("add_recipe", [&](QWidget* e) {
+            test::when_modal_named("add_recipe", [&](QWidget* e) {
                 child<QPushButton>(e, "cmd_spell")->click();
                 QCOMPARE(s.prompter.asked.back().title, std::string("NOTHING TO DO"));
                 QCOMPARE(s.prompter.asked.back().text, std::string("No ingredients to check!"));
@@ -242,7 +210,7 @@ private slots:
                 key(Qt::Key_Return);
                 type(QStringLiteral("Aple pie"));
                 key(Qt::Key_Return);
-                when_modal("spell", [&](QWidget* w) {
+                test::when_modal_named("spell", [&](QWidget* w) {
                     alt(Qt::Key_S);
                     QCOMPARE(word_shown(w), QStringLiteral("cup"));
                     alt(Qt::Key_I);
@@ -269,12 +237,12 @@ private slots:
     // runs and takes the checked text back.
     void directionsEditorChecksItsText() {
         Speller s({"bake", "mix", "the", "then"});
-        when_modal("new_recipe", [&](QWidget* d) {
-            when_modal("Add_directions", [&](QWidget* e) {
+        test::when_modal_named("new_recipe", [&](QWidget* d) {
+            test::when_modal_named("Add_directions", [&](QWidget* e) {
                 type(QStringLiteral("Mix well."));
                 key(Qt::Key_Return);
                 type(QStringLiteral("Then bkae."));
-                when_modal("spell", [&](QWidget* w) {
+                test::when_modal_named("spell", [&](QWidget* w) {
                     QVERIFY(child<QLabel>(e, "Label4")->isVisible());
                     alt(Qt::Key_S);
                     QCOMPARE(word_shown(w), QStringLiteral("well"));
@@ -305,7 +273,7 @@ private slots:
     }
 
 private:
-    QTimer* watchdog_ = nullptr;
+    std::unique_ptr<test::Watchdog> watchdog_;
 };
 
 QTEST_MAIN(SpellTest)

@@ -20,7 +20,10 @@
 #include "window_harness.hpp"
 
 using namespace sap;
+using sap::test::alt;
 using sap::test::child;
+using sap::test::key;
+using sap::test::type;
 
 namespace {
 
@@ -42,34 +45,8 @@ struct Importer : test::ProgramInDir {
     void open_window() { main()->findChild<QAction*>(QStringLiteral("mnu_import_unformatted"))->trigger(); }
 };
 
-void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWidget* w = QApplication::focusWidget();
-    if (!w) qFatal("nothing has the focus");
-    QTest::keyClick(w, k, mods);
-}
-void type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
-// A button's Alt key: the button clicks itself a moment later, as on screen;
-// a window it opened and closed hands the activation back.
-void alt(Qt::Key k) {
-    key(k, Qt::AltModifier);
-    QTest::qWait(150);
-    if (QWidget* top = QApplication::activeModalWidget()) QApplication::setActiveWindow(top);
-}
 void keys(std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> list) {
     for (const auto& [k, m] : list) key(k, m);
-}
-
-void when_modal(const char* name, const std::function<void(QWidget*)>& act) {
-    QTimer::singleShot(0, [name, act] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w->objectName() != QLatin1String(name)) {
-            when_modal(name, act);
-            return;
-        }
-        QApplication::setActiveWindow(w);
-        act(w);
-        if (w->isVisible()) static_cast<QDialog*>(w)->done(QDialog::Rejected);
-    });
 }
 
 QStringList lines_of(QWidget* w) {
@@ -91,13 +68,8 @@ private slots:
         static QTemporaryDir config;
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     }
-    void init() {
-        watchdog_ = new QTimer(this);
-        watchdog_->setSingleShot(true);
-        connect(watchdog_, &QTimer::timeout, [] { qFatal("a window was left open"); });
-        watchdog_->start(60000);
-    }
-    void cleanup() { delete watchdog_; }
+    void init() { watchdog_ = std::make_unique<test::Watchdog>(); }
+    void cleanup() { watchdog_.reset(); }
 
     // A recipe pasted into the text box and taken apart with the keyboard:
     // every part highlighted and assigned, a bad amount corrected in the
@@ -107,7 +79,7 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral(
             "Apple Soup\nSoups\nServes: 4\n1 1/2 cups apples, diced\n2 large eggs\n1-2 tsp salt\nSalt and pepper\n\n"
             "Simmer the apples.\nServe hot.\n"));
-        when_modal("Impunform", [&](QWidget* w) {
+        test::when_modal_named("Impunform", [&](QWidget* w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("Unformatted Import"));
             auto* text = child<QPlainTextEdit>(w, "Text1");
             QCOMPARE(QApplication::focusWidget(), text);
@@ -135,7 +107,7 @@ private slots:
             // Four lines and the line end of the last.
             keys({{Qt::Key_Down, kNone}, {Qt::Key_Home, kNone}, {Qt::Key_Down, kShift}, {Qt::Key_Down, kShift},
                   {Qt::Key_Down, kShift}, {Qt::Key_Down, kShift}});
-            when_modal("unfor_ing_ent", [&](QWidget* c) {
+            test::when_modal_named("unfor_ing_ent", [&](QWidget* c) {
                 QCOMPARE(c->windowTitle(), QStringLiteral("Confirm Ingredient"));
                 QCOMPARE(child<QLineEdit>(c, "Text1")->text(), QStringLiteral("1-2"));
                 QCOMPARE(child<QLineEdit>(c, "Text2")->text(), QStringLiteral("tsp"));
@@ -200,7 +172,7 @@ private slots:
         }
         k.files.next = QString::fromStdString(small);
         k.prompter.will_answer("Are you Sure?", Answer::No);
-        when_modal("Impunform", [&](QWidget* w) {
+        test::when_modal_named("Impunform", [&](QWidget* w) {
             w->findChild<QAction*>(QStringLiteral("mnu_open"))->trigger();
             QCOMPARE(k.files.asked_title, QStringLiteral("Import Unformatted Recipe File"));
             QCOMPARE(k.files.asked_filter, QStringLiteral("All Files (*.*)|*.*|Text (*.txt)|*.txt|Data (*.dat)|*.dat"));
@@ -228,7 +200,7 @@ private slots:
         }
         k.files.next = QString::fromStdString(big);
         bool closed = false;
-        when_modal("Impunform", [&](QWidget* w) {
+        test::when_modal_named("Impunform", [&](QWidget* w) {
             w->findChild<QAction*>(QStringLiteral("mnu_open"))->trigger();
             closed = !w->isVisible();
         });
@@ -240,7 +212,7 @@ private slots:
     }
 
 private:
-    QTimer* watchdog_ = nullptr;
+    std::unique_ptr<test::Watchdog> watchdog_;
 };
 
 QTEST_MAIN(UnformattedTest)

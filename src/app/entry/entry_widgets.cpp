@@ -1,11 +1,13 @@
 #include "entry/entry_widgets.hpp"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <algorithm>
 #include <QPainter>
 
 #include "amounts/amount.hpp"
@@ -137,6 +139,21 @@ void IngredientLineDelegate::paint(QPainter* p, const QStyleOptionViewItem& opti
 
 QSize IngredientLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 4);
+}
+
+void fill_category_boxes(const std::vector<std::string>& categories, std::initializer_list<QComboBox*> boxes) {
+    std::vector<std::string> cats;
+    for (const std::string& c : categories) cats.push_back(trim_spaces(c));
+    std::stable_sort(cats.begin(), cats.end(),
+                     [](const std::string& a, const std::string& b) { return compare_ignoring_case(a, b) < 0; });
+    for (QComboBox* box : boxes) {
+        const QString text = box->currentText();
+        QSignalBlocker block(box);
+        box->clear();
+        for (const std::string& c : cats) box->addItem(to_qstring(c));
+        box->setCurrentIndex(-1);
+        box->setEditText(text);
+    }
 }
 
 void show_amount_syntax_error(Prompter& prompter) {

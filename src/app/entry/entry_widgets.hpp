@@ -7,8 +7,11 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <functional>
+#include <initializer_list>
+#include <vector>
 #include <string>
 
+class QComboBox;
 class QDialog;
 class QHBoxLayout;
 class QLineEdit;
@@ -60,6 +63,10 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
+
+// Fills category boxes with the master list, sorted ignoring case, keeping
+// what each box shows.
+void fill_category_boxes(const std::vector<std::string>& categories, std::initializer_list<QComboBox*> boxes);
 
 // The amount syntax error, with its beep, as every amount field shows it.
 void show_amount_syntax_error(Prompter& prompter);

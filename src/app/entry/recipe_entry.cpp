@@ -198,20 +198,7 @@ void RecipeHeaderWindow::build() {
     setMinimumWidth(620);
 }
 
-void RecipeHeaderWindow::fill_categories() {
-    std::vector<std::string> cats;
-    for (const std::string& c : session_.book().categories) cats.push_back(trim_spaces(c));
-    std::stable_sort(cats.begin(), cats.end(),
-                     [](const std::string& a, const std::string& b) { return compare_ignoring_case(a, b) < 0; });
-    for (QComboBox* box : {Text1, Text2}) {
-        const QString text = box->currentText();
-        QSignalBlocker block(box);
-        box->clear();
-        for (const std::string& c : cats) box->addItem(to_qstring(c));
-        box->setCurrentIndex(-1);
-        box->setEditText(text);
-    }
-}
+void RecipeHeaderWindow::fill_categories() { fill_category_boxes(session_.book().categories, {Text1, Text2}); }
 
 HeaderFields RecipeHeaderWindow::fields() const {
     return {from_qstring(txt_recipename->text()), from_qstring(Text1->currentText()), from_qstring(Text2->currentText()),

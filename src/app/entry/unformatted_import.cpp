@@ -310,20 +310,7 @@ void UnformattedImport::build() {
     Text1->setFocus();
 }
 
-void UnformattedImport::fill_categories() {
-    std::vector<std::string> cats;
-    for (const std::string& c : session_.book().categories) cats.push_back(trim_spaces(c));
-    std::stable_sort(cats.begin(), cats.end(),
-                     [](const std::string& a, const std::string& b) { return compare_ignoring_case(a, b) < 0; });
-    for (QComboBox* box : {txt_cat, txt_sub}) {
-        const QString text = box->currentText();
-        QSignalBlocker block(box);
-        box->clear();
-        for (const std::string& c : cats) box->addItem(to_qstring(c));
-        box->setCurrentIndex(-1);
-        box->setEditText(text);
-    }
-}
+void UnformattedImport::fill_categories() { fill_category_boxes(session_.book().categories, {txt_cat, txt_sub}); }
 
 std::string UnformattedImport::selection() const { return stored(Text1->textCursor().selectedText()); }
 
