@@ -19,13 +19,23 @@ public:
     }
 };
 
-const std::string& work_dir() {
-    static const std::string dir = [] {
+// A folder of this process's own, removed when the run ends.
+struct WorkDir {
+    std::string path;
+    WorkDir() {
         auto d = std::filesystem::temp_directory_path() / ("saporia-fuzz-dict-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
-        return d.string() + "/";
-    }();
-    return dir;
+        path = d.string() + "/";
+    }
+    ~WorkDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+const std::string& work_dir() {
+    static const WorkDir dir;
+    return dir.path;
 }
 
 } // namespace

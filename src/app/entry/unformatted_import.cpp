@@ -99,10 +99,17 @@ ConfirmIngredientDialog::ConfirmIngredientDialog(const Settings& settings, Promp
         if (amount_ok()) accept();
     });
     Text1->installEventFilter(this);
-    // The dialog opens at the top of the import window.
-    if (parent) move(parent->mapToGlobal(QPoint(0, 0)).x() + (parent->width() - sizeHint().width()) / 2,
-                     parent->mapToGlobal(QPoint(0, 0)).y());
     Text1->setFocus();
+}
+
+void ConfirmIngredientDialog::showEvent(QShowEvent* e) {
+    Dialog::showEvent(e);
+    // It opens at the top of the import window, over the text, not over the
+    // lines it adds to.
+    if (QWidget* p = parentWidget()) {
+        const QPoint top = p->mapToGlobal(QPoint(0, 0));
+        move(top.x() + (p->width() - width()) / 2, top.y());
+    }
 }
 
 bool ConfirmIngredientDialog::amount_ok() {
