@@ -16,6 +16,7 @@
 
 #include "entry/directions.hpp"
 #include "entry/entry_widgets.hpp"
+#include "entry/spell_window.hpp"
 #include "help/help_viewer.hpp"
 #include "shell/qtext.hpp"
 #include "store/text.hpp"
@@ -46,10 +47,13 @@ void tell_full(Prompter& prompter) {
 
 } // namespace
 
-DirectionsEditor::DirectionsEditor(const Settings& s, Prompter& prompter, const std::string& directions,
+DirectionsEditor::DirectionsEditor(Session& session, Prompter& prompter, const std::string& directions,
                                    QWidget* parent)
-    : Dialog(s, "Add_directions", QStringLiteral("Add Directions"), help_topic::directions_editor, parent),
+    : Dialog(session.settings, "Add_directions", QStringLiteral("Add Directions"), help_topic::directions_editor,
+             parent),
+      session_(session),
       prompter_(prompter) {
+    const Settings& s = session.settings;
     auto* outer = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("menubar"));
@@ -89,16 +93,19 @@ DirectionsEditor::DirectionsEditor(const Settings& s, Prompter& prompter, const 
     row->addWidget(named_label(this, "Label3", QStringLiteral("Entered Characters: ")));
     lbl_charcount_ = named_label(this, "lbl_charcount", QString());
     row->addWidget(lbl_charcount_);
-    auto* loading = named_label(this, "Label4", QStringLiteral("Loading Dictionary..."));
-    loading->setVisible(false);
-    row->addWidget(loading);
+    Label4_ = named_label(this, "Label4", QStringLiteral("Loading Dictionary..."));
+    Label4_->setVisible(false);
+    row->addWidget(Label4_);
     row->addStretch();
+    cmd_spell = named_button(this, "cmd_spell", QStringLiteral("&Spell"));
     auto* help = named_button(this, "cmd_help", QStringLiteral("&Help"));
     auto* done = named_button(this, "cmd_dir_done", QStringLiteral("&Done"));
+    row->addWidget(cmd_spell);
     row->addWidget(help);
     row->addWidget(done);
     outer->addLayout(row);
 
+    connect(cmd_spell, &QPushButton::clicked, this, &DirectionsEditor::spell);
     connect(help, &QPushButton::clicked, this, [] { open_help(help_topic::directions_editor); });
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     connect(txt_directions->document(), &QTextDocument::contentsChange, this, &DirectionsEditor::changed);
@@ -202,6 +209,16 @@ void DirectionsEditor::insert_date() {
     c.insertText(to_qstring(recipe_date_line(today.year(), today.month(), today.day())) + QLatin1Char('\n'));
     c.setPosition(static_cast<int>(d.caret));
     txt_directions->setTextCursor(c);
+    txt_directions->setFocus();
+}
+
+void DirectionsEditor::spell() {
+    Label4_->setVisible(true);
+    Label4_->repaint();
+    // The hourglass shows while the dictionary opens.
+    std::optional<std::string> checked = spell_check_window(session_, prompter_, directions(), this);
+    Label4_->setVisible(false);
+    if (checked) txt_directions->setPlainText(shown_text(*checked));
     txt_directions->setFocus();
 }
 

@@ -5,19 +5,20 @@
 
 #include "shell/dialog.hpp"
 #include "shell/prompter.hpp"
+#include "shell/session.hpp"
 
 class QAction;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace sap {
 
 class DirectionsEditor : public Dialog {
     Q_OBJECT
 public:
-    DirectionsEditor(const Settings& settings, Prompter& prompter, const std::string& directions,
-                     QWidget* parent = nullptr);
+    DirectionsEditor(Session& session, Prompter& prompter, const std::string& directions, QWidget* parent = nullptr);
 
     // The text as Done left it, with CR LF line ends.
     std::string directions() const;
@@ -27,12 +28,15 @@ public:
     QPlainTextEdit* txt_directions;
     QAction* editoptions[5];
     QAction* insdate;
+    QPushButton* cmd_spell;
 
     void cut();
     void copy();
     void paste();
     void clear_clipboard();
     void insert_date();
+    // The spell checker on the text; Done there puts the checked text back.
+    void spell();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -46,10 +50,12 @@ private:
     void take_selection(bool remove);
     void insert_text(const QString& text);
 
+    Session& session_;
     Prompter& prompter_;
     QString cut_buffer_;
     bool limiting_ = false;
     QLabel* lbl_charcount_;
+    QLabel* Label4_;
     QMenu* menuedit_;
 };
 

@@ -1,12 +1,17 @@
 #include "entry/entry_widgets.hpp"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <algorithm>
+#include <QPainter>
 
 #include "amounts/amount.hpp"
+#include "entry/ingredient_list.hpp"
 #include "shell/prompter.hpp"
 #include "shell/qtext.hpp"
 #include "shell/session.hpp"
@@ -95,6 +100,60 @@ bool ListDragger::eventFilter(QObject* o, QEvent* e) {
     default: break;
     }
     return false;
+}
+
+void IngredientLineDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QString tab = QStringLiteral("\t");
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QString line = opt.text;
+    opt.text.clear();
+    QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget);
+
+    const QStringList parts = line.split(tab);
+    // Header titles stand out as headings, the source line as a note.
+    const bool header = parts.size() >= 3 && parts[1].trimmed() == QLatin1String(kHeaderMeasure);
+    QFont f = opt.font;
+    if (line.contains(QLatin1String("SOURCE"))) f.setItalic(true);
+    p->save();
+    p->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    const QFontMetrics fm(opt.font);
+    const int amount_w = fm.horizontalAdvance(QStringLiteral("00 00/00")) + 8;
+    const int measure_w = fm.horizontalAdvance(QStringLiteral("MMMMMM")) + 10;
+    QRect r = opt.rect.adjusted(4, 0, -4, 0);
+    const int widths[] = {amount_w, measure_w, r.width() - amount_w - measure_w};
+    int x = r.left();
+    for (int i = 0; i < std::min<int>(static_cast<int>(parts.size()), 3); ++i) {
+        // Whatever follows a third TAB stays with the description.
+        QString piece = i == 2 ? QStringList(parts.mid(2)).join(tab) : parts[i];
+        QFont cell_font = f;
+        cell_font.setUnderline(header && i == 2);
+        p->setFont(cell_font);
+        QRect cell(x, r.top(), widths[i], r.height());
+        p->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(piece, Qt::ElideRight, cell.width()));
+        x += widths[i];
+    }
+    p->restore();
+}
+
+QSize IngredientLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 4);
+}
+
+void fill_category_boxes(const std::vector<std::string>& categories, std::initializer_list<QComboBox*> boxes) {
+    std::vector<std::string> cats;
+    for (const std::string& c : categories) cats.push_back(trim_spaces(c));
+    std::stable_sort(cats.begin(), cats.end(),
+                     [](const std::string& a, const std::string& b) { return compare_ignoring_case(a, b) < 0; });
+    for (QComboBox* box : boxes) {
+        const QString text = box->currentText();
+        QSignalBlocker block(box);
+        box->clear();
+        for (const std::string& c : cats) box->addItem(to_qstring(c));
+        box->setCurrentIndex(-1);
+        box->setEditText(text);
+    }
 }
 
 void show_amount_syntax_error(Prompter& prompter) {

@@ -5,9 +5,13 @@
 #include <QLabel>
 #include <QObject>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <functional>
+#include <initializer_list>
+#include <vector>
 #include <string>
 
+class QComboBox;
 class QDialog;
 class QHBoxLayout;
 class QLineEdit;
@@ -50,6 +54,19 @@ private:
     QListWidget* list_;
     int from_ = -1;
 };
+
+// Draws an ingredient line's amount, measure and description in columns
+// instead of the raw TABs.
+class IngredientLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// Fills category boxes with the master list, sorted ignoring case, keeping
+// what each box shows.
+void fill_category_boxes(const std::vector<std::string>& categories, std::initializer_list<QComboBox*> boxes);
 
 // The amount syntax error, with its beep, as every amount field shows it.
 void show_amount_syntax_error(Prompter& prompter);

@@ -21,6 +21,7 @@
 
 #include "entry/entry_widgets.hpp"
 #include "entry/quick_dialogs.hpp"
+#include "entry/spell_window.hpp"
 #include "nutrition/quick_windows.hpp"
 #include "help/help_viewer.hpp"
 #include "shell/qtext.hpp"
@@ -38,51 +39,6 @@ const QString kDragHint = QStringLiteral(" Drag Mouse to Move Ingredient");
 const QString kDoubleClickHint = QStringLiteral(" Double Click to Edit Ingredient");
 const QString kFinishEditHint = QStringLiteral(" Click REPLACE button to finish the Ingredient Edit");
 const QString kTab = QStringLiteral("\t");
-
-// Draws a line's amount, measure and description in columns instead of the
-// raw TABs.
-class LineDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        const QString line = opt.text;
-        opt.text.clear();
-        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget);
-
-        const QStringList parts = line.split(kTab);
-        // Header titles stand out as headings, the source line as a note.
-        const bool header = parts.size() >= 3 && parts[1].trimmed() == QLatin1String(kHeaderMeasure);
-        QFont f = opt.font;
-        if (line.contains(QLatin1String("SOURCE"))) f.setItalic(true);
-        p->save();
-        p->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-        const QFontMetrics fm(opt.font);
-        const int amount_w = fm.horizontalAdvance(QStringLiteral("00 00/00")) + 8;
-        const int measure_w = fm.horizontalAdvance(QStringLiteral("MMMMMM")) + 10;
-        QRect r = opt.rect.adjusted(4, 0, -4, 0);
-        const int widths[] = {amount_w, measure_w, r.width() - amount_w - measure_w};
-        int x = r.left();
-        for (int i = 0; i < std::min<int>(static_cast<int>(parts.size()), 3); ++i) {
-            // Whatever follows a third TAB stays with the description.
-            QString piece = i == 2 ? QStringList(parts.mid(2)).join(kTab) : parts[i];
-            QFont cell_font = f;
-            cell_font.setUnderline(header && i == 2);
-            p->setFont(cell_font);
-            QRect cell(x, r.top(), widths[i], r.height());
-            p->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(piece, Qt::ElideRight, cell.width()));
-            x += widths[i];
-        }
-        p->restore();
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 4);
-    }
-};
 
 bool real_leave(QEvent* e) {
     auto reason = static_cast<QFocusEvent*>(e)->reason();
@@ -238,9 +194,10 @@ IngredientEditor::IngredientEditor(Session& session, Prompter& prompter, std::ve
     cmd_delete = named_button(this, "cmd_delete", QStringLiteral("&Delete"));
     cmd_header = named_button(this, "cmd_header", QStringLiteral("&Header Title"));
     cmd_quick = named_button(this, "cmd_quick", QStringLiteral("&Quick Entry"));
+    cmd_spell = named_button(this, "cmd_spell", QStringLiteral("&Spell Check"));
     auto* help = named_button(this, "cmd_help", QStringLiteral("&Help"));
     cmd_add_done = named_button(this, "cmd_add_done", QStringLiteral("&Done"));
-    for (QPushButton* b : {cmd_add, cmd_edit, cmd_delete, cmd_header, cmd_quick}) buttons->addWidget(b);
+    for (QPushButton* b : {cmd_add, cmd_edit, cmd_delete, cmd_header, cmd_quick, cmd_spell}) buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(help);
     buttons->addWidget(cmd_add_done);
@@ -258,6 +215,7 @@ IngredientEditor::IngredientEditor(Session& session, Prompter& prompter, std::ve
     connect(cmd_delete, &QPushButton::clicked, this, &IngredientEditor::delete_line);
     connect(cmd_header, &QPushButton::clicked, this, &IngredientEditor::header_title);
     connect(cmd_quick, &QPushButton::clicked, this, [this] { quick_entry(); });
+    connect(cmd_spell, &QPushButton::clicked, this, &IngredientEditor::spell_check);
     connect(help, &QPushButton::clicked, this, [] { open_help(help_topic::ingredient_editor); });
     connect(cmd_add_done, &QPushButton::clicked, this, &IngredientEditor::done_editing);
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -340,7 +298,7 @@ void IngredientEditor::build_list() {
     lst_ingredients->setObjectName(QStringLiteral("lst_ingredients"));
     lst_ingredients->setFont(settings_font(s.ingredients_font_name, s.ingredients_font_size, s.ingredients_font_bold,
                                            s.ingredients_font_italic));
-    lst_ingredients->setItemDelegate(new LineDelegate(lst_ingredients));
+    lst_ingredients->setItemDelegate(new IngredientLineDelegate(lst_ingredients));
     lst_ingredients->setSelectionMode(QAbstractItemView::SingleSelection);
     lst_ingredients->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lst_ingredients, &QWidget::customContextMenuRequested, this, [this] { quick_entry(true); });
@@ -578,6 +536,19 @@ void IngredientEditor::find_replace() {
     FindReplaceDialog dialog(session_.settings, prompter_, list_.lines(), this);
     dialog.exec();
     show_lines();
+}
+
+void IngredientEditor::spell_check() {
+    if (list_.count() == 0) {
+        prompter_.inform("NOTHING TO DO", "No ingredients to check!", Icon::Warning);
+    } else if (auto checked = spell_check_window(session_, prompter_, spell_text_from_lines(list_.lines()), this)) {
+        std::vector<std::string> lines = lines_from_spell_text(*checked);
+        // Changes never join or split lines: the checked lines replace the
+        // list's one for one.
+        if (lines.size() == list_.lines().size()) list_.lines() = std::move(lines);
+        show_lines();
+    }
+    add_amount->setFocus();
 }
 
 void IngredientEditor::configure_quick_amounts() {

@@ -65,6 +65,7 @@ public:
     QPushButton* cmd_delete;
     QPushButton* cmd_header;
     QPushButton* cmd_quick;
+    QPushButton* cmd_spell;
     QPushButton* cmd_add_done;
 
     // The commands, as the buttons and menus run them.
@@ -74,6 +75,7 @@ public:
     void header_title();
     void quick_entry(bool add_after_pick = false);
     void find_replace();
+    void spell_check();
     void configure_quick_amounts();
     void configure_user_measures();
     void done_editing();

@@ -198,20 +198,7 @@ void RecipeHeaderWindow::build() {
     setMinimumWidth(620);
 }
 
-void RecipeHeaderWindow::fill_categories() {
-    std::vector<std::string> cats;
-    for (const std::string& c : session_.book().categories) cats.push_back(trim_spaces(c));
-    std::stable_sort(cats.begin(), cats.end(),
-                     [](const std::string& a, const std::string& b) { return compare_ignoring_case(a, b) < 0; });
-    for (QComboBox* box : {Text1, Text2}) {
-        const QString text = box->currentText();
-        QSignalBlocker block(box);
-        box->clear();
-        for (const std::string& c : cats) box->addItem(to_qstring(c));
-        box->setCurrentIndex(-1);
-        box->setEditText(text);
-    }
-}
+void RecipeHeaderWindow::fill_categories() { fill_category_boxes(session_.book().categories, {Text1, Text2}); }
 
 HeaderFields RecipeHeaderWindow::fields() const {
     return {from_qstring(txt_recipename->text()), from_qstring(Text1->currentText()), from_qstring(Text2->currentText()),
@@ -277,7 +264,7 @@ void RecipeHeaderWindow::open_ingredients() {
 void RecipeHeaderWindow::open_directions() {
     settle_all();
     std::string& directions = session_.store().current.directions;
-    DirectionsEditor editor(session_.settings, prompter_, directions, this);
+    DirectionsEditor editor(session_, prompter_, directions, this);
     editor.exec();
     directions = editor.directions();
     cmd_add_ingred->setFocus();

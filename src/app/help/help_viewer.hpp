@@ -84,6 +84,8 @@ inline constexpr int web_pages = 32;
 inline constexpr int cookbooks = 33;
 inline constexpr int quick_maintenance = 60;
 inline constexpr int nutrition = 61;
+inline constexpr int spell_checker = 34;
+inline constexpr int unformatted_import = 35;
 } // namespace help_topic
 
 } // namespace sap

@@ -34,6 +34,7 @@
 #include "search/search_modes.hpp"
 #include "store/deletion.hpp"
 #include "entry/recipe_entry.hpp"
+#include "entry/unformatted_import.hpp"
 #include "exchange/exchange_windows.hpp"
 #include "exchange/file_chooser.hpp"
 #include "nutrition/quick_windows.hpp"
@@ -266,6 +267,12 @@ void MainWindow::build_menus() {
         export_recipes_window(session_, prompter_, *files_, list_, this);
     });
     add(file, "mnu_restore", QStringLiteral("&Restore Recipes From Backup"), {}, [this] { import_recipes(true); });
+    add(file, "mnu_import_unformatted", QStringLiteral("Import &Unformatted File"), {}, [this] {
+        if (!session_.has_book()) return;
+        unformatted_import_window(session_, prompter_, *files_, this);
+        select_search_mode(All);
+        update_commands();
+    });
     file->addSeparator();
     add(file, "mnu_exit", QStringLiteral("E&xit"), {}, [this] { request_exit(); });
 

@@ -5,6 +5,8 @@
 #include <exception>
 #include <filesystem>
 
+#include "entry/dictionary.hpp"
+#include "entry/spell_check.hpp"
 #include "exchange/web_pages.hpp"
 #include "shell/cookbook_list.hpp"
 #include "store/text.hpp"
@@ -173,6 +175,7 @@ bool Session::save_on_exit(Prompter& prompter, const std::function<void(const st
         step("Saving Category List...", [&] { save_sorted_categories(*book_); });
     }
     step("Saving User Preferences...", [&] { write_settings(); });
+    if (dictionary_changed) step(kSavingDictionary, [&] { compact_dictionary(program_dir_); });
     if (status) status("");
     return ok;
 }

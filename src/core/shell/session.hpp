@@ -30,6 +30,11 @@ public:
     Settings settings;
     SettingsReadResult settings_read;
     bool no_quicking_file = false;
+    // Set when a word was deleted from the spelling dictionary: the end of the
+    // run compacts it. The markers of deleted words are numbered from 0 on
+    // in each run.
+    bool dictionary_changed = false;
+    int dictionary_markers = 0;
 
     Cookbook& book() { return *book_; }
     const Cookbook& book() const { return *book_; }
@@ -61,8 +66,9 @@ public:
     // Writes kbx.ini.
     void write_settings();
 
-    // The end of a run: the index, the categories and the settings, in that
-    // order, each step announced through `status` first. A step that fails is
+    // The end of a run: the index, the categories, the settings and, when a
+    // word was deleted, the spelling dictionary, in that order, each step
+    // announced through `status` first. A step that fails is
     // reported and the others still run. Returns false when any failed.
     bool save_on_exit(Prompter& prompter, const std::function<void(const std::string&)>& status = {});
     // The reminder after saving, unless it is switched off.
