@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 15
 JOBS       ?= $(shell nproc)
 
 PACKAGES = cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev \
-           qt6-base-dev qt6-multimedia-dev libgl-dev xvfb xauth
+           qt6-base-dev qt6-multimedia-dev libgl-dev xvfb xauth poppler-utils
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -39,7 +39,7 @@ std::string format_pattern(double value, std::string_view pattern) {
     return out;
 }
 
-double servings_value(std::string_view serves) { return leading_number(serves); }
+double serves_number(std::string_view serves) { return leading_number(serves); }
 
 std::string servings_item(std::string_view serves) {
     std::string t = trim_spaces(serves);

@@ -18,7 +18,7 @@ std::string numeric_item(double value);
 std::string format_pattern(double value, std::string_view pattern);
 
 // A typed servings text read as a number ("4", " 2.5", "abc" -> 0).
-double servings_value(std::string_view serves);
+double serves_number(std::string_view serves);
 
 // "Serves: " is followed by the servings as a numeric print item when the
 // text is a number, else by the text as it is.

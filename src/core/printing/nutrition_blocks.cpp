@@ -56,7 +56,7 @@ std::string default_currency(double v) {
 
 } // namespace
 
-double RecipePrinter::servings() const { return servings_value(recipe_->serves); }
+double RecipePrinter::servings() const { return serves_number(recipe_->serves); }
 
 std::string RecipePrinter::figure(int nutrient, double value, int kind) const {
     return figure_column(format_pattern(value, pattern_for(nutrient, kind)));

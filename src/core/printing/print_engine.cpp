@@ -336,8 +336,8 @@ void RecipePrinter::print_header(PrintSurface& s) {
     if (normal) {
         s.write_text(state.separator_text);
         s.end_line();
+        s.end_line();
     }
-    s.end_line();
 }
 
 void RecipePrinter::print_custom_header(PrintSurface& s) {
