@@ -80,6 +80,9 @@ inline constexpr int category_replacement = 28;
 inline constexpr int undelete = 29;
 inline constexpr int remove_deleted = 30;
 inline constexpr int backup = 31;
+inline constexpr int print_options = 32;
+inline constexpr int print_preview = 33;
+inline constexpr int recipe_list = 34;
 } // namespace help_topic
 
 } // namespace sap

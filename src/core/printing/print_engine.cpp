@@ -663,6 +663,16 @@ void RecipePrinter::print_last_page_picture(PrintSurface& s, bool preview_view) 
     if (!preview_view && state.to_printer) s.new_page();
 }
 
+void RecipePrinter::print_header_only(PrintSurface& s, const CurrentRecipe& recipe) {
+    recipe_ = &recipe;
+    pictures = {};
+    names_picture = false;
+    text_ = nullptr;
+    state.first_page = true;
+    state.header_y = top_y();
+    print_header(s);
+}
+
 void RecipePrinter::preview_picture_page(PrintSurface& s, const CurrentRecipe& recipe) {
     recipe_ = &recipe;
     read_picture_record(recipe.current_record);

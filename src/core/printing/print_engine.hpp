@@ -108,6 +108,10 @@ public:
     // view shows it.
     void preview_picture_page(PrintSurface& surface, const CurrentRecipe& recipe);
 
+    // The header alone at the top of the surface, as the custom header
+    // designer's sample shows it.
+    void print_header_only(PrintSurface& surface, const CurrentRecipe& recipe);
+
     // The shortest repetition of the separator character wider than the text area.
     std::string make_separator_line(PrintSurface& surface);
     void use_ingredient_font(PrintSurface& s);
