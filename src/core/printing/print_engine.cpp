@@ -201,11 +201,8 @@ void RecipePrinter::print_recipe(PrintSurface* surface, const CurrentRecipe& rec
     std::unique_ptr<TextFileWriter> own_file;
     std::unique_ptr<LayoutSurface> own_surface;
     if (state.print_to_file) {
+        // A multiple-recipe run hands in the file it opened for all of them.
         text_ = text_out;
-        if (!text_ && !state.shopping_print) {
-            own_file = std::make_unique<TextFileWriter>(dir_ + kRecipeTextFile);
-            text_ = own_file.get();
-        }
         if (!text_) {
             own_file = std::make_unique<TextFileWriter>(dir_ + kRecipeTextFile);
             text_ = own_file.get();
