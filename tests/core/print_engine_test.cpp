@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "book_fixture.hpp"
+#include "printing/font_widths.hpp"
 #include "printing/number_format.hpp"
+#include "printing/pdf_surface.hpp"
 #include "printing/print_engine.hpp"
 #include "recording_surface.hpp"
 #include "scripted_prompter.hpp"
@@ -365,4 +367,35 @@ TEST(PrintEngine, PreviewIsOnePageWithoutBreaks) {
     EXPECT_EQ(rig.surface.count(Drawn::EndDocument), 0);
     EXPECT_EQ(rig.surface.count_text("APPLE PIE"), 1);
     EXPECT_EQ(rig.surface.drawn[0].y, 144); // the top margin in 1440 units
+}
+
+TEST(PdfSurface, StandardMetricsAndDocument) {
+    struct Case {
+        const char* font;
+        bool bold;
+        const char* text;
+        double width; // 1/1000 em, from the fonts' published metrics
+    } cases[] = {
+        {"Arial", false, "Hello", 722 + 556 + 222 + 222 + 556},
+        {"Arial", true, "Hi", 722 + 278},
+        {"Times New Roman", false, "Hi", 722 + 278},
+        {"Courier New", false, "anything", 8 * 600},
+        {"Arial", false, "\xE9\x80", 556 + 556}, // e acute and the euro sign in Windows-1252
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(standard_text_width(standard_family_for(c.font), c.bold, false, c.text), c.width) << c.font;
+
+    PdfSurface pdf;
+    pdf.set_font({"Arial", 10, true, false, false});
+    EXPECT_DOUBLE_EQ(pdf.text_width("Hi"), (722 + 278) * 10 * 20 / 1000.0);
+    pdf.write_text("a(b)\\c");
+    pdf.new_page();
+    pdf.write_text("page two");
+    pdf.new_page(); // a page break right before the end adds no page
+    std::string bytes = pdf.bytes();
+    EXPECT_EQ(bytes.substr(0, 8), "%PDF-1.4");
+    EXPECT_NE(bytes.find("/BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding"), std::string::npos);
+    EXPECT_NE(bytes.find("(a\\(b\\)\\\\c) Tj"), std::string::npos);
+    EXPECT_NE(bytes.find("/Count 2"), std::string::npos);
+    EXPECT_EQ(bytes.substr(bytes.size() - 6), "%%EOF\n");
 }
