@@ -285,6 +285,20 @@ TEST(PrintEngine, CookbookRunNumbersPagesWithoutEndingTheDocument) {
     ASSERT_NE(p2, nullptr);
     EXPECT_NEAR(p2->x, 10656.0 / 2 - 276 + 144, 0.01);
     EXPECT_EQ(rig.printer.state.page_number, 3);
+
+    // Pages whose header is suppressed still count, but show no number.
+    Rig first_only;
+    first_only.settings.page_length = 4;
+    first_only.settings.header_first_page_only = 1;
+    first_only.printer.state.cookbook_print = true;
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "Paragraph " + std::to_string(i) + ".\r\n";
+    first_only.print(pie(text));
+    const int pages = first_only.surface.count(Drawn::NewPage);
+    EXPECT_GE(pages, 3);
+    EXPECT_EQ(first_only.printer.state.page_number, pages + 1);
+    EXPECT_NE(first_only.surface.find("Page  1 "), nullptr);
+    EXPECT_EQ(first_only.surface.find("Page  2 "), nullptr);
 }
 
 TEST(PrintEngine, SingleSheetPauses) {

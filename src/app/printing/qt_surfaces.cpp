@@ -90,6 +90,13 @@ void PrinterSurface::before_drawing() {
     }
 }
 
+void PrinterSurface::end_document() {
+    if (printer_.outputFormat() != QPrinter::NativeFormat || !painter_.isActive()) return;
+    painter_.end();
+    started_ = false;
+    page_pending_ = false;
+}
+
 bool PrinterSurface::finish() {
     if (painter_.isActive()) painter_.end();
     return !failed_;

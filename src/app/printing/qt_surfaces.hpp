@@ -40,14 +40,16 @@ protected:
     std::map<std::string, QImage> images_;
 };
 
-// The printer. The painter starts on the first drawing; end_document only
-// marks the job's end so that one run (several recipes, single sheets) lands
-// in one PDF file or one print job; finish() sends it.
+// The printer. The painter starts on the first drawing. On a printer
+// end_document sends the job (a single sheet goes out before the pause, each
+// recipe of a group is a job of its own); into a PDF file the whole run stays
+// one document, since a second job would replace the file. finish() sends
+// what is left.
 class PrinterSurface : public QtPaintSurface {
 public:
     explicit PrinterSurface(QPrinter& printer);
     ~PrinterSurface() override;
-    void end_document() override {}
+    void end_document() override;
     // Ends the job; false when the printer refused it.
     bool finish();
     bool failed() const { return failed_; }
