@@ -12,6 +12,7 @@
 #include "printing/print_options.hpp"
 #include "printing/print_paths.hpp"
 #include "printing/print_windows.hpp"
+#include "printing/qt_surfaces.hpp"
 #include "program_fixture.hpp"
 #include "shopping/recipe_selection.hpp"
 #include "window_harness.hpp"
@@ -201,6 +202,26 @@ private slots:
         QVERIFY(out.contains(QLatin1String("Bake the BEEF STEW.")));
         QVERIFY(out.contains(QLatin1String("Ingredients:")));
         QVERIFY(out.contains(QLatin1String("Totals Per Serving:")));
+
+        // Jobs ended one after another into the same file start pages of their own.
+        const QString two = QString::fromStdString(p.dir + "two.pdf");
+        printer_chooser()(shared_printer(), nullptr);
+        shared_printer().setOutputFileName(two);
+        {
+            PrinterSurface surface(shared_printer());
+            surface.write_text("FIRST JOB");
+            surface.end_document();
+            surface.write_text("SECOND JOB");
+            surface.new_page();
+            surface.end_document();
+            QVERIFY(surface.finish());
+        }
+        text.start(QStringLiteral("pdftotext"), {two, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished());
+        const QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
+        QCOMPARE(pages.size(), 3); // two pages and what follows the last form feed
+        QVERIFY(pages[0].contains(QLatin1String("FIRST JOB")));
+        QVERIFY(pages[1].contains(QLatin1String("SECOND JOB")));
     }
 
     void group_print_from_the_selection_window() {

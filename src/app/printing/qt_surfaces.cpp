@@ -91,7 +91,12 @@ void PrinterSurface::before_drawing() {
 }
 
 void PrinterSurface::end_document() {
-    if (printer_.outputFormat() != QPrinter::NativeFormat || !painter_.isActive()) return;
+    if (printer_.outputFormat() != QPrinter::NativeFormat) {
+        // The next job's first drawing starts a page of its own.
+        page_pending_ = started_;
+        return;
+    }
+    if (!painter_.isActive()) return;
     painter_.end();
     started_ = false;
     page_pending_ = false;
