@@ -15,6 +15,7 @@
 #include "printing/qt_surfaces.hpp"
 #include "program_fixture.hpp"
 #include "shopping/recipe_selection.hpp"
+#include "store/text.hpp"
 #include "window_harness.hpp"
 
 using namespace sap;
@@ -284,6 +285,28 @@ private slots:
         for (int y = 0; y < page.height(); ++y)
             for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 250;
         QVERIFY(dark > 100);
+
+        // A recipe with a last-page picture: the picture view shows it.
+        QImage red(60, 40, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(QString::fromStdString(p.dir + "pie.png")));
+        PictureRecord pic = PictureRecord::defaults();
+        pic.picture_file = pad_to("pie.png", 12);
+        pic.picture_flags = 2;
+        p.book().write_picture(1, pic);
+        PrintPreviewWindow with_picture(p.session(), p.prompter, p.session().store().current, true);
+        with_picture.show();
+        QVERIFY(child<QWidget>(&with_picture, "fra_preview")->isEnabled());
+        child<QRadioButton>(&with_picture, "opt_picture")->click();
+        const QImage& picture_page = with_picture.page();
+        int reds = 0;
+        for (int y = 0; y < picture_page.height(); ++y)
+            for (int x = 0; x < picture_page.width(); ++x) reds += picture_page.pixel(x, y) == qRgb(255, 0, 0);
+        QVERIFY(reds > 100); // 0.39 of 60 x 40 pixels
+        QVERIFY(p.prompter.titled("Missing Picture - Cannot Preview").empty());
+        QFile::remove(QString::fromStdString(p.dir + "pie.png"));
+        child<QRadioButton>(&with_picture, "opt_picture")->click();
+        QCOMPARE(p.prompter.titled("Missing Picture - Cannot Preview").size(), std::size_t(1));
 
         PrintChoiceWindow choice(p.session(), p.prompter, p.main()->main_list(), 1);
         QCOMPARE(child<QLabel>(&choice, "lbl_selected")->text(), QStringLiteral("APPLE PIE"));
