@@ -166,18 +166,19 @@ private slots:
             QVERIFY(child<QCheckBox>(&d, "chk_crlf_1")->isChecked());
             QVERIFY(!child<QCheckBox>(&d, "chk_crlf_1")->isEnabled());
         }
-        font_chooser() = [](const QFont&, const QString& title, QWidget*) -> std::optional<QFont> {
+        font_chooser() = [](const FontChoice&, const QString& title, QWidget*) -> std::optional<FontChoice> {
             if (title != QLatin1String("Printer Fonts")) return std::nullopt;
             QFont f(QStringLiteral("Times New Roman"));
             f.setPointSizeF(11.6);
             f.setBold(true);
             f.setUnderline(true);
-            return f;
+            return FontChoice{f, QColor(0x11, 0x22, 0x33)};
         };
         PrintFontsWindow fonts(p.session(), p.prompter);
         child<QCheckBox>(&fonts, "chk_directions")->click();
         QCOMPARE(s.directions_print_font_name, std::string("Times New Roman"));
         QCOMPARE(s.directions_print_font_size, std::int16_t(12));
+        QCOMPARE(s.directions_print_color, std::int32_t(0x332211)); // stored as 0x00BBGGRR
         QCOMPARE(child<QLabel>(&fonts, "lbl_font_2")->text(), QStringLiteral("Times New Roman     Size: 12 Bold"));
         QCOMPARE(p.prompter.titled("Information").size(), std::size_t(1));
         QVERIFY(!child<QCheckBox>(&fonts, "chk_directions")->isChecked());

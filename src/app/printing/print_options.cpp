@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -61,14 +63,45 @@ QString tenths(double v) {
 } // namespace
 
 FontChooser& font_chooser() {
-    static FontChooser chooser = [](const QFont& initial, const QString& title, QWidget* parent) -> std::optional<QFont> {
-        bool ok = false;
-        QFont f = QFontDialog::getFont(&ok, initial, parent, title);
-        if (!ok) return std::nullopt;
-        return f;
+    static FontChooser chooser = [](const FontChoice& initial, const QString& title,
+                                    QWidget* parent) -> std::optional<FontChoice> {
+        // The font dialog has no colour of its own; a colour button sits below it.
+        QDialog dialog(parent);
+        dialog.setWindowTitle(title);
+        auto* v = new QVBoxLayout(&dialog);
+        auto* fonts = new QFontDialog(initial.font, &dialog);
+        fonts->setWindowFlags(Qt::Widget);
+        fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+        v->addWidget(fonts);
+        QColor colour = initial.colour;
+        auto* colour_button = new QPushButton(QStringLiteral("&Colour..."), &dialog);
+        auto show_colour = [colour_button, &colour] {
+            colour_button->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+        };
+        show_colour();
+        QObject::connect(colour_button, &QPushButton::clicked, &dialog, [&] {
+            QColor c = QColorDialog::getColor(colour, &dialog, QStringLiteral("Colour"));
+            if (c.isValid()) colour = c;
+            show_colour();
+        });
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        auto* row = new QHBoxLayout();
+        row->addWidget(colour_button);
+        row->addStretch();
+        row->addWidget(buttons);
+        v->addLayout(row);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return FontChoice{fonts->currentFont(), colour};
     };
     return chooser;
 }
+
+namespace {
+QColor to_colour(std::int32_t stored) { return stored_colour(stored); }
+std::int32_t from_colour(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+} // namespace
 
 QString font_set_text(const std::string& name, int size, int bold, int italic) {
     QString t = to_qstring(name) + QStringLiteral("     Size: ") + QString::number(size);
@@ -585,14 +618,16 @@ HeaderDesigner::HeaderDesigner(Session& session, Prompter& prompter, QWidget* pa
             f.setBold(st.header_item_bold[k] == -1);
             f.setItalic(st.header_item_italic[k] == -1);
             f.setUnderline(st.header_item_underline[k] == -1);
-            auto chosen = font_chooser()(f, QStringLiteral("Select Font for ") + rows_[k].name->text(), this);
+            auto chosen = font_chooser()({f, to_colour(st.header_item_color[k])},
+                                         QStringLiteral("Select Font for ") + rows_[k].name->text(), this);
             if (!chosen) return;
-            st.header_item_font[k] = from_qstring(chosen->family());
-            st.header_item_size[k] = static_cast<float>(chosen->pointSizeF());
-            st.header_item_bold[k] = chosen->bold() ? -1 : 0;
-            st.header_item_italic[k] = chosen->italic() ? -1 : 0;
-            st.header_item_underline[k] = chosen->underline() ? -1 : 0;
-            if (chosen->strikeOut())
+            st.header_item_font[k] = from_qstring(chosen->font.family());
+            st.header_item_size[k] = static_cast<float>(chosen->font.pointSizeF());
+            st.header_item_bold[k] = chosen->font.bold() ? -1 : 0;
+            st.header_item_italic[k] = chosen->font.italic() ? -1 : 0;
+            st.header_item_underline[k] = chosen->font.underline() ? -1 : 0;
+            st.header_item_color[k] = from_colour(chosen->colour);
+            if (chosen->font.strikeOut())
                 prompter_.inform("Information", "Font Strikethrough is not supported in the custom header section. "
                                                 "This attribute will be set to false.");
             show_names();
@@ -819,13 +854,14 @@ void PrintFontsWindow::choose(int set) {
     initial.setPointSize(*f.size);
     initial.setBold(*f.bold != 0);
     initial.setItalic(*f.italic != 0);
-    auto chosen = font_chooser()(initial, QStringLiteral("Printer Fonts"), this);
+    auto chosen = font_chooser()({initial, to_colour(*f.color)}, QStringLiteral("Printer Fonts"), this);
     if (chosen) {
-        *f.name = from_qstring(chosen->family());
-        *f.size = static_cast<std::int16_t>(std::lround(chosen->pointSizeF()));
-        *f.bold = chosen->bold() ? -1 : 0;
-        *f.italic = chosen->italic() ? -1 : 0;
-        if (chosen->strikeOut() || chosen->underline())
+        *f.name = from_qstring(chosen->font.family());
+        *f.size = static_cast<std::int16_t>(std::lround(chosen->font.pointSizeF()));
+        *f.bold = chosen->font.bold() ? -1 : 0;
+        *f.italic = chosen->font.italic() ? -1 : 0;
+        *f.color = from_colour(chosen->colour);
+        if (chosen->font.strikeOut() || chosen->font.underline())
             prompter_.inform("Information", "Font Strikethrough and Underlining are not supported on the printed "
                                             "recipe. These attributes will be set to false.");
         show_set(set);

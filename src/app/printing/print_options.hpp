@@ -1,6 +1,7 @@
 #pragma once
 // The print options window printopt and the windows it opens: the custom
 // header designer prthead and the print fonts pfonts.
+#include <QColor>
 #include <QFont>
 #include <array>
 #include <functional>
@@ -33,8 +34,13 @@ struct PrintContext {
     std::function<void(QWidget*)> setup;
 };
 
-// The font dialog, replaceable in tests. Empty when cancelled.
-using FontChooser = std::function<std::optional<QFont>(const QFont& initial, const QString& title, QWidget* parent)>;
+// The font dialog with the text colour, replaceable in tests. Empty when cancelled.
+struct FontChoice {
+    QFont font;
+    QColor colour;
+};
+using FontChooser = std::function<std::optional<FontChoice>(const FontChoice& initial, const QString& title,
+                                                            QWidget* parent)>;
 FontChooser& font_chooser();
 
 inline constexpr const char* kTextFileNutritionTitle = "INFORMATION";
