@@ -86,6 +86,9 @@ inline constexpr int quick_maintenance = 60;
 inline constexpr int nutrition = 61;
 inline constexpr int spell_checker = 34;
 inline constexpr int unformatted_import = 35;
+inline constexpr int print_options = 36;
+inline constexpr int print_preview = 37;
+inline constexpr int recipe_list = 38;
 } // namespace help_topic
 
 } // namespace sap

@@ -39,6 +39,7 @@
 #include "exchange/file_chooser.hpp"
 #include "nutrition/quick_windows.hpp"
 #include "search/search_windows.hpp"
+#include "printing/print_paths.hpp"
 
 namespace sap {
 
@@ -273,6 +274,14 @@ void MainWindow::build_menus() {
         select_search_mode(All);
         update_commands();
     });
+    QMenu* print = file->addMenu(QStringLiteral("&Print"));
+    print->setObjectName(QStringLiteral("mnu_print"));
+    add(print, "mnu_print_selected", QStringLiteral("Selected &Recipe"), QKeySequence(Qt::CTRL | Qt::Key_P),
+        [this] { print_selected_recipe(session_, prompter_, selected_record(), true, this); });
+    add(print, "mnu_print_multiple", QStringLiteral("&Multiple Recipes"), {},
+        [this] { print_multiple_from_main(session_, prompter_, list_, this); });
+    add(print, "mnu_print_list", QStringLiteral("Recipe &List"), QKeySequence(Qt::CTRL | Qt::Key_L),
+        [this] { open_recipe_list(session_, prompter_, list_, this); });
     file->addSeparator();
     add(file, "mnu_exit", QStringLiteral("E&xit"), {}, [this] { request_exit(); });
 
@@ -368,6 +377,8 @@ void MainWindow::build_speed_bar() {
              rsw_->show();
          }},
         {"tb_exp", "Export", "Export Recipes", trigger("mnu_export")},
+        {"tb_print", "Print", "Print Recipes",
+         [this] { open_print_choice(session_, prompter_, list_, selected_record(), this); }},
         {"tb_add", "Add", "Add New Recipe", trigger("mnu_add_recipe")},
         {"tb_del", "Delete", "Delete Recipe",
          [this] {
@@ -540,6 +551,9 @@ void MainWindow::update_commands() {
         action(QString::fromLatin1(name))->setEnabled(any);
     for (const char* name : {"mnu_export", "mnu_find_duplicates", "mnu_global_category", "tb_exp", "tb_fd", "tb_gc"})
         action(QString::fromLatin1(name))->setEnabled(any);
+    for (const char* name : {"mnu_print_selected", "mnu_print_multiple", "mnu_print_list", "tb_print"})
+        action(QString::fromLatin1(name))->setEnabled(any);
+    if (QMenu* print = menuBar()->findChild<QMenu*>(QStringLiteral("mnu_print"))) print->setEnabled(any);
     action(QStringLiteral("mnu_restore"))->setEnabled(!any);
     // Deleting is refused while recipe protection is on.
     const bool may_delete = any && s.protection_on != 1;
@@ -589,6 +603,12 @@ void MainWindow::view_selected() {
 }
 
 RecipeView* MainWindow::recipe_view() const { return view_.data(); }
+
+int MainWindow::selected_record() const {
+    QModelIndex i = rsw_->currentIndex();
+    if (!i.isValid() || !rsw_->selectionModel()->isSelected(i)) return 0;
+    return model_->record_at(i.row());
+}
 
 void MainWindow::open_recipe_view(int row) {
     if (!view_) {

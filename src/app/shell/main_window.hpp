@@ -61,6 +61,8 @@ public:
     // Opens the recipe view on entry `row` of the list.
     void open_recipe_view(int row);
     class RecipeView* recipe_view() const;
+    // The record of the selected row of rsw; 0 when none is selected.
+    int selected_record() const;
 
     static const QString kStandardHint;
 

@@ -1,5 +1,6 @@
 #include "shopping/recipe_selection.hpp"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -140,6 +141,9 @@ RecipeSelectionWindow::RecipeSelectionWindow(Session& session, Prompter& prompte
     grid->addLayout(side, 0, 1, 2, 1);
 
     int row = 2;
+    lbl_status = named(new QLabel(this), "lbl_status");
+    lbl_status->hide();
+    grid->addWidget(lbl_status, row++, 0, 1, 2);
     if (mode == SelectionMode::Export) {
         auto* dest = named(new QGroupBox(QStringLiteral("Select Export Destination:"), this), "fra_destination");
         auto* dl = new QVBoxLayout(dest);
@@ -272,8 +276,21 @@ void RecipeSelectionWindow::act(ShoppingStart start) {
     if (start == ShoppingStart::Build && selected_at_action_ == 0) return;
     start_ = start;
     timer->stop();
-    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) w->setEnabled(false);
+    const QList<QWidget*> controls = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* w : controls) w->setEnabled(false);
+    if (action_hook && !action_hook(*this)) {
+        for (QWidget* w : controls) w->setEnabled(true);
+        timer->start();
+        return;
+    }
     accept();
+}
+
+void RecipeSelectionWindow::set_status(const QString& text) {
+    lbl_status->setText(text);
+    lbl_status->setEnabled(true);
+    lbl_status->show();
+    QApplication::processEvents();
 }
 
 std::optional<std::vector<int>> choose_recipes(Session& session, Prompter& prompter, const MainList& main_list,

@@ -3,6 +3,7 @@
 // from, serving the shopping list, export, group print, cookbook printing
 // and group delete. It only chooses; the command that opened it acts.
 #include <QListWidget>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -60,6 +61,12 @@ public:
     // Shows the count of selected rows and enables the action button; the
     // window's timer calls it once a second.
     void show_count();
+    // When set, the action button runs it with the window still open; the
+    // window closes only when it returns true (group print asks for the print
+    // options first and stays open when they are cancelled).
+    std::function<bool(RecipeSelectionWindow&)> action_hook;
+    // A line of status text under the list, hidden until set.
+    void set_status(const QString& text);
 
     SelectionList* lst_shop;
     QRadioButton* opt_all;
@@ -79,6 +86,7 @@ public:
     QCheckBox* chk_total = nullptr;
     QPushButton* cmd_hand = nullptr;
     QPushButton* cmd_load = nullptr;
+    QLabel* lbl_status = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -33,6 +33,7 @@
 #include "viewing/view_text.hpp"
 #include "entry/recipe_entry.hpp"
 #include "nutrition/nutrition_window.hpp"
+#include "printing/print_paths.hpp"
 
 namespace sap {
 
@@ -280,6 +281,7 @@ void RecipeView::build_menu() {
     add(1, QStringLiteral("Tile Windows &Horizontal"), [this] { arrange(1); }, true);
     add(2, QStringLiteral("Tile Windows &Vertical"), [this] { arrange(2); }, true);
     menu_->addSeparator();
+    add(4, QStringLiteral("&Print Recipe"), [this] { print_shown_recipe(session_, prompter_, this); });
     add(5, QStringLiteral("&Clip Recipe"), [this] { copy_to_clipboard(); });
     menu_->addSeparator();
     add(9, QStringLiteral("Display Second Recipe"), [this] { set_second_recipe_mode(!second_mode_); });
@@ -330,6 +332,7 @@ void RecipeView::build_toolbar() {
     const std::vector<Tool> tools = {{"tilec", "Cascade", "Cascade Windows", 0},
                                      {"tileh", "Tile Horiz.", "Tile Windows Horizontal", 1},
                                      {"tilev", "Tile Vert.", "Tile Windows Vertical", 2},
+                                     {"print", "Print", "Print Recipe", 4},
                                      {"sec", "Second", "Display Second Recipe", 9},
                                      {"clsec", "Close Second", "Close Second Recipe", 9},
                                      {"clip", "Clip", "Copy Recipe to the Clipboard", 5},
