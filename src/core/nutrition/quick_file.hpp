@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "amounts/number_pattern.hpp"
+
 #include "entry/quick_lists.hpp"
 #include "shell/prompter.hpp"
 #include "store/cookbook.hpp"
@@ -35,11 +37,6 @@ struct QuickIngredientRecord {
     static QuickIngredientRecord decode(const std::uint8_t* p);
     void encode(std::uint8_t* p) const;
 };
-
-// Writes a value by a number pattern: "0" digits always, "#" digits only when
-// significant, rounded to the pattern's decimals with halves away from zero
-// (taken from the value's shortest decimal form, so 0.35 rounds up).
-std::string format_pattern(double value, std::string_view pattern);
 
 // Records 1..n of the file in file order, at most 32000; a missing file and a
 // partial record at the end read as nothing more.

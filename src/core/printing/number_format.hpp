@@ -5,17 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "amounts/number_pattern.hpp"
+
 namespace sap {
 
 // 3 -> " 3 ", -2 -> "-2 ", 2.5 -> " 2.5 " (at most seven significant digits,
 // as a single-precision number prints).
 std::string numeric_item(double value);
-
-// A value written by a pattern of '#' and '0' digits with an optional point:
-// as many decimals as the pattern has after the point (rounded half away from
-// zero), at least as many integer digits as it has '0's before it.
-// ("##0.0", 3.14159) -> "3.1"; ("###.000", 0.25) -> ".250"; ("####0", -1) -> "-1".
-std::string format_pattern(double value, std::string_view pattern);
 
 // A typed servings text read as a number ("4", " 2.5", "abc" -> 0).
 double serves_number(std::string_view serves);
