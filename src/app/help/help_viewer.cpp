@@ -1,5 +1,8 @@
 #include "help/help_viewer.hpp"
 
+#include "shell/app_style.hpp"
+
+#include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -143,6 +146,11 @@ void open_help(int topic) {
     if (!v) {
         v = new HelpViewer();
         v->setAttribute(Qt::WA_DeleteOnClose);
+        // Beside the main window, so that the help and what it explains show together.
+        const QWidget* main = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("fmain") && w->isVisible()) main = w;
+        place_beside(v, main ? main : QApplication::activeWindow());
     }
     v->show_topic(topic);
     v->show();

@@ -238,7 +238,8 @@ ProtectionDialog::ProtectionDialog(Session& session, Prompter& prompter, QWidget
     row->addWidget(cancel);
     layout->addLayout(row);
     connect(cmd_accept, &QPushButton::clicked, this, &ProtectionDialog::accept_password);
-    connect(txt_password, &QLineEdit::returnPressed, this, &ProtectionDialog::accept_password);
+    // Enter reaches Accept as the default button, and only so: a second
+    // connection would verify the emptied box at once.
     connect(help, &QPushButton::clicked, this, [] { open_help(help_topic::protection); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(chk_change, &QCheckBox::clicked, this, [this](bool checked) {
