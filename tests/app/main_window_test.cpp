@@ -7,6 +7,7 @@
 #include <QToolBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -411,6 +412,34 @@ private slots:
         QVERIFY(!prompter.asked.empty());
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(w));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(child<QLineEdit>(w, "txt_rsw")));
+        w->close();
+    }
+
+    // The main window never gets smaller than its contents need, opens whole
+    // on the screen, and the help viewer opens beside it.
+    void mainWindowFitsAndHelpOpensBesideIt() {
+        Workspace ws(named({"Apple"}), true, [](Settings& s) {
+            s.main_width = 30000;
+            s.main_height = 30000;
+        });
+        test::ScriptedPrompter prompter;
+        Program program(ws.dir, prompter);
+        QVERIFY(program.start());
+        MainWindow* w = program.main_window();
+        const QRect screen = w->screen()->availableGeometry();
+        QVERIFY(screen.contains(w->geometry()));
+        QVERIFY(w->minimumWidth() >= w->minimumSizeHint().width());
+        QVERIFY(w->minimumHeight() >= w->minimumSizeHint().height());
+        // The help viewer opens beside it, on the side with room.
+        w->resize(w->minimumSize());
+        w->move(screen.topLeft());
+        if (HelpViewer* old = help_window()) delete old;
+        open_help(help_topic::main_window);
+        HelpViewer* v = help_window();
+        QVERIFY(v);
+        QVERIFY(screen.contains(v->geometry()));
+        QVERIFY(v->geometry().left() > w->geometry().center().x());
+        v->close();
         w->close();
     }
 

@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
+#include <QScreen>
 #include <QtTest>
 #include <functional>
 
@@ -239,6 +241,33 @@ private slots:
         QCOMPARE(run.program->session().book().marked_count, 1);
         QVERIFY(run.main()->list_model()->index(1).data().toString().endsWith(QStringLiteral(" *")));
         QCOMPARE(child<QLabel>(run.main(), "marked_recipes")->text(), QStringLiteral("1"));
+        v->close();
+    }
+
+    // The view and the servings dialog open whole on the screen, the dialog
+    // with a box wide enough for its number, arrows beside it and a long slider.
+    void viewAndServingsDialogFitTheScreen() {
+        Running run({{"Apple", "4", {"1\tcup\tflour"}, ""}});
+        RecipeView* v = run.open(0);
+        v->show();
+        const QRect screen = v->screen()->availableGeometry();
+        QVERIFY(screen.contains(v->geometry()));
+        QVERIFY(v->minimumWidth() <= v->width());
+        when_modal([](QWidget* d) {
+            auto leave = qScopeGuard([d] {
+                if (d->isVisible()) d->close();
+            });
+            auto* txt = child<QLineEdit>(d, "txt_serves");
+            QVERIFY(txt->width() >= txt->fontMetrics().horizontalAdvance(QStringLiteral("999")) + 8);
+            auto* arrows = child<QWidget>(d, "UpDown1");
+            QVERIFY(!arrows->findChild<QLineEdit*>());
+            QVERIFY(child<QScrollBar>(d, "hscroll1")->width() >= 3 * txt->width());
+            QTest::mouseClick(child<QToolButton>(arrows, "cmd_up"), Qt::LeftButton);
+            QCOMPARE(txt->text(), QStringLiteral("5"));
+            QTest::mouseClick(child<QToolButton>(arrows, "cmd_down"), Qt::LeftButton);
+            QCOMPARE(txt->text(), QStringLiteral("4"));
+        });
+        child<QPushButton>(v, "cmd_serves")->click();
         v->close();
     }
 

@@ -236,8 +236,10 @@ void place_beside(QWidget* window, const QWidget* other) {
     // gives what it has and the window overlaps the other a little.
     const bool right = right_room >= left_room;
     const int room = right ? right_room : left_room;
-    const int width = std::max(window->minimumWidth(), std::min(window->width(), room - extra.width()));
-    const int height = std::min(std::max(window->height(), beside.height() - extra.height()), area.height() - extra.height());
+    const int readable = std::max({window->minimumWidth(), window->minimumSizeHint().width(), std::min(window->width(), 360)});
+    const int width = std::min(std::max(readable, std::min(window->width(), room - extra.width())), area.width() - extra.width());
+    const int height = std::min(std::max({window->height(), window->minimumSizeHint().height(), beside.height() - extra.height()}),
+                                area.height() - extra.height());
     window->resize(width, height);
     const int outer_width = width + extra.width();
     move_frame_within(window, QPoint(right ? beside.right() + 1 : beside.left() - outer_width, beside.top()), area);
