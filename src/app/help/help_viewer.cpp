@@ -53,6 +53,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("help_viewer"));
     setWindowTitle(QStringLiteral("The Saporia 2000 Help"));
     auto* split = new QSplitter(this);
+    split_ = split;
     tabs_ = new QTabWidget(split);
     tabs_->setObjectName(QStringLiteral("tab_help"));
 
@@ -95,6 +96,15 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     fill_keywords(QString());
     resize(760, 520);
     show_contents();
+}
+
+void HelpViewer::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    const Qt::Orientation wanted = width() < height() ? Qt::Vertical : Qt::Horizontal;
+    if (split_->orientation() == wanted) return;
+    split_->setOrientation(wanted);
+    const int along = wanted == Qt::Vertical ? height() : width();
+    split_->setSizes({along / 3, along - along / 3});
 }
 
 void HelpViewer::fill_keywords(const QString& prefix) {

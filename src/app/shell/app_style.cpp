@@ -236,7 +236,7 @@ void place_beside(QWidget* window, const QWidget* other) {
     // gives what it has and the window overlaps the other a little.
     const bool right = right_room >= left_room;
     const int room = right ? right_room : left_room;
-    const int readable = std::max({window->minimumWidth(), window->minimumSizeHint().width(), std::min(window->width(), 360)});
+    const int readable = std::max({window->minimumWidth(), window->minimumSizeHint().width(), std::min(window->width(), 420)});
     const int width = std::min(std::max(readable, std::min(window->width(), room - extra.width())), area.width() - extra.width());
     const int height = std::min(std::max({window->height(), window->minimumSizeHint().height(), beside.height() - extra.height()}),
                                 area.height() - extra.height());
