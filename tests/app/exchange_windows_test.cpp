@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -14,6 +15,7 @@
 #include <sstream>
 
 #include "exchange/exchange_windows.hpp"
+#include "exchange/file_chooser.hpp"
 #include "exchange/export_file.hpp"
 #include "exchange/import_engine.hpp"
 #include "exchange/import_window.hpp"
@@ -593,6 +595,28 @@ private slots:
         when_window("shoplist", [](QWidget* w) { child<QPushButton>(w, "cmd_cancel")->click(); });
         QVERIFY(!delete_multiple_window(run.session(), run.prompter, list, run.main()));
         QCOMPARE(run.book().total_recipes, 1);
+    }
+
+    // File dialogs start in the last folder used while it exists (and, for a
+    // save, can be written to), else in the home folder.
+    void fileDialogsStartInAUsableFolder() {
+        QTemporaryDir tmp;
+        const QString gone = tmp.path() + QStringLiteral("/gone");
+        const QString locked = tmp.path() + QStringLiteral("/locked");
+        QVERIFY(QDir().mkpath(locked));
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const bool really_locked = !QFileInfo(locked).isWritable(); // not for the superuser
+        struct Case {
+            QString wanted;
+            bool for_save;
+            QString expected;
+        };
+        for (const Case& c : {Case{tmp.path(), true, tmp.path()}, Case{tmp.path(), false, tmp.path()},
+                              Case{gone, false, QDir::homePath()}, Case{gone, true, QDir::homePath()},
+                              Case{QString(), false, QDir::homePath()}, Case{locked, false, locked},
+                              Case{locked, true, really_locked ? QDir::homePath() : locked}})
+            QCOMPARE(start_folder(c.wanted, c.for_save), c.expected);
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 };
 

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -6,14 +7,18 @@
 #include <QToolBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "scripted_prompter.hpp"
 #include "window_harness.hpp"
+#include "exchange/file_chooser.hpp"
 #include "help/help_viewer.hpp"
 #include "shell/main_window.hpp"
 #include "shell/speed_bar_dialog.hpp"
@@ -342,6 +347,30 @@ private slots:
         QVERIFY(w->action(QStringLiteral("mnu_delete_selected"))->isEnabled());
     }
 
+    // Enter in the password box is Accept, once, as a click is.
+    void protectionPasswordEnterAcceptsOnce() {
+        Workspace ws(named({"A"}));
+        test::ScriptedPrompter prompter;
+        Program program(ws.dir, prompter);
+        QVERIFY(program.start());
+        MainWindow* w = program.main_window();
+        when_modal([](QWidget* d) {
+            auto leave = qScopeGuard([d] { child<QPushButton>(d, "cmd_cancel")->click(); });
+            auto* prompt = child<QLabel>(d, "lbl_prompt");
+            QCOMPARE(d->focusWidget(), static_cast<QWidget*>(child<QLineEdit>(d, "txt_password")));
+            QTest::keyClicks(d->focusWidget(), "secret");
+            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+            QCOMPARE(prompt->text(), QStringLiteral("Reenter Password to Verify."));
+            QTest::keyClicks(d->focusWidget(), "secret");
+            QTest::keyClick(d->focusWidget(), Qt::Key_Enter);
+            QCOMPARE(prompt->text(), QStringLiteral("Enter Password"));
+        });
+        QApplication::setActiveWindow(w);
+        w->action(QStringLiteral("mnu_protection"))->trigger();
+        QVERIFY(prompter.titled("Verification Error").empty());
+        QCOMPARE(prompter.titled("Password Accepted").size(), std::size_t(1));
+        QVERIFY(check_protection_password(program.session().settings, "secret"));
+    }
 
     void deleteSelectedAsksAndKeepsTheRowPosition() {
         Workspace ws({{"A", false, false}, {"B", true, false}, {"C", false, false}});
@@ -369,6 +398,51 @@ private slots:
         book.load_index();
         QCOMPARE(book.deleted_count, 1);
         QCOMPARE(book.read_picture(2).picture_file, std::string("**DELETED***"));
+    }
+
+    // Once the duplicate search's message closes, typing goes to the name box again.
+    void findDuplicatesGivesTheFocusBack() {
+        Workspace ws(named({"Apple", "apple", "Bread"}));
+        test::ScriptedPrompter prompter;
+        Program program(ws.dir, prompter);
+        QVERIFY(program.start());
+        MainWindow* w = program.main_window();
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        child<QLineEdit>(w, "txt_rsw")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(!prompter.asked.empty());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(w));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(child<QLineEdit>(w, "txt_rsw")));
+        w->close();
+    }
+
+    // The main window never gets smaller than its contents need, opens whole
+    // on the screen, and the help viewer opens beside it.
+    void mainWindowFitsAndHelpOpensBesideIt() {
+        Workspace ws(named({"Apple"}), true, [](Settings& s) {
+            s.main_width = 30000;
+            s.main_height = 30000;
+        });
+        test::ScriptedPrompter prompter;
+        Program program(ws.dir, prompter);
+        QVERIFY(program.start());
+        MainWindow* w = program.main_window();
+        const QRect screen = w->screen()->availableGeometry();
+        QVERIFY(screen.contains(w->geometry()));
+        QVERIFY(w->minimumWidth() >= w->minimumSizeHint().width());
+        QVERIFY(w->minimumHeight() >= w->minimumSizeHint().height());
+        // The help viewer opens beside it, on the side with room.
+        w->resize(w->minimumSize());
+        w->move(screen.topLeft());
+        if (HelpViewer* old = help_window()) delete old;
+        open_help(help_topic::main_window);
+        HelpViewer* v = help_window();
+        QVERIFY(v);
+        QVERIFY(screen.contains(v->geometry()));
+        QVERIFY(v->geometry().left() > w->geometry().center().x());
+        v->close();
+        w->close();
     }
 
     void bannerNameChangesAtOnceAndCancelRestores() {
@@ -455,7 +529,81 @@ private slots:
         w->close();
     }
 
+    // Every menu shortcut runs its command while the name box has the focus,
+    // as it almost always does; the box keeps the keys it needs for typing.
+    void everyMenuShortcutReachesItsCommandFromTheNameBox() {
+        const auto recipes = std::vector<std::tuple<std::string, bool, bool>>{
+            {"Apple", false, false}, {"Bread", true, false}, {"Cake", false, false}, {"Gone", false, true}};
+        QStringList names;
+        {
+            Workspace ws(recipes);
+            test::ScriptedPrompter prompter;
+            Program program(ws.dir, prompter);
+            QVERIFY(program.start());
+            for (QAction* a : program.main_window()->findChildren<QAction*>())
+                if (!a->shortcut().isEmpty() && a->objectName().startsWith(QLatin1String("mnu_"))) names << a->objectName();
+            program.main_window()->close();
+        }
+        QVERIFY(names.size() >= 13);
+        NoFiles no_files;
+        for (const QString& name : names) {
+            Workspace ws(recipes);
+            test::ScriptedPrompter prompter;
+            Program program(ws.dir, prompter);
+            QVERIFY(program.start());
+            MainWindow* w = program.main_window();
+            w->set_file_chooser(&no_files);
+            QApplication::setActiveWindow(w);
+            auto* txt = child<QLineEdit>(w, "txt_rsw");
+            txt->setFocus();
+            QTest::keyClicks(QApplication::focusWidget(), "Qz");
+            std::map<QString, int> runs;
+            for (QAction* a : w->findChildren<QAction*>())
+                if (!a->objectName().isEmpty())
+                    connect(a, &QAction::triggered, w, [&runs, a] { ++runs[a->objectName()]; });
+            QAction* a = w->action(name);
+            QVERIFY2(a->isEnabled(), qPrintable(name));
+            // Whatever window the command opens is closed again at once.
+            QTimer closer;
+            connect(&closer, &QTimer::timeout, [] {
+                QWidget* m = QApplication::activeModalWidget();
+                if (auto* d = qobject_cast<QDialog*>(m))
+                    d->done(QDialog::Rejected);
+                else if (m)
+                    m->close();
+            });
+            closer.start(20);
+            QTest::keySequence(QApplication::focusWidget(), a->shortcut());
+            closer.stop();
+            QStringList ran;
+            for (const auto& [what, n] : runs) ran << what + QStringLiteral(" x%1").arg(n);
+            QCOMPARE(ran.join(QStringLiteral(", ")), name + QStringLiteral(" x1"));
+            w->close();
+        }
+        // Typing, correcting and moving in the box still work.
+        Workspace ws(recipes);
+        test::ScriptedPrompter prompter;
+        Program program(ws.dir, prompter);
+        QVERIFY(program.start());
+        MainWindow* w = program.main_window();
+        QApplication::setActiveWindow(w);
+        auto* txt = child<QLineEdit>(w, "txt_rsw");
+        txt->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), "Bx");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClicks(QApplication::focusWidget(), "r");
+        QCOMPARE(txt->text(), QStringLiteral("Br"));
+        QCOMPARE(selected_row(w), 1);
+        w->close();
+    }
+
 private:
+    struct NoFiles : FileChooser {
+        QString open_file(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return {}; }
+        QString save_file(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return {}; }
+    };
     static std::string test_slurp(const std::string& path) {
         QFile f(QString::fromStdString(path));
         f.open(QIODevice::ReadOnly);

@@ -1,15 +1,19 @@
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QListView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
+#include <QScreen>
 #include <QtTest>
 #include <functional>
 
@@ -166,6 +170,7 @@ private slots:
         QCOMPARE(run.prompter.titled("Information").back().text, std::string("Conversion is not Practical"));
         convert("UNDO", "");
         QVERIFY(line(v, 0).startsWith(QStringLiteral("2\ttbsp\tbutter")));
+        QCOMPARE(v->windowTitle(), QStringLiteral("The Saporia For Windows"));
         // Nothing of it reached the files.
         QCOMPARE(run.stored(1).ingredients[0], "2\ttbsp\tbutter" + std::string(52, ' '));
         v->close();
@@ -239,6 +244,44 @@ private slots:
         v->close();
     }
 
+    // The view and the servings dialog open whole on the screen, the dialog
+    // with a box wide enough for its number, arrows beside it and a long slider.
+    void viewAndServingsDialogFitTheScreen() {
+        Running run({{"Apple", "4", {"1\tcup\tflour"}, ""}});
+        RecipeView* v = run.open(0);
+        v->show();
+        const QRect screen = v->screen()->availableGeometry();
+        QVERIFY(screen.contains(v->geometry()));
+        QVERIFY(v->minimumWidth() <= v->width());
+        when_modal([](QWidget* d) {
+            auto leave = qScopeGuard([d] {
+                if (d->isVisible()) d->close();
+            });
+            auto* txt = child<QLineEdit>(d, "txt_serves");
+            QVERIFY(txt->width() >= txt->fontMetrics().horizontalAdvance(QStringLiteral("999")) + 8);
+            auto* arrows = child<QWidget>(d, "UpDown1");
+            QVERIFY(!arrows->findChild<QLineEdit*>());
+            QVERIFY(child<QScrollBar>(d, "hscroll1")->width() >= 3 * txt->width());
+            QTest::mouseClick(child<QToolButton>(arrows, "cmd_up"), Qt::LeftButton);
+            QCOMPARE(txt->text(), QStringLiteral("5"));
+            QTest::mouseClick(child<QToolButton>(arrows, "cmd_down"), Qt::LeftButton);
+            QCOMPARE(txt->text(), QStringLiteral("4"));
+        });
+        child<QPushButton>(v, "cmd_serves")->click();
+        v->close();
+    }
+
+    // An enabled check box shows a white box; only a disabled one is grey.
+    void checkBoxesLookEnabledWhenEnabled() {
+        Running run({{"Apple", "4", {}, ""}});
+        RecipeView* v = run.open(0);
+        auto* box = child<QCheckBox>(v, "chk_marked");
+        QCOMPARE(box->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
+        QCOMPARE(box->palette().color(QPalette::Inactive, QPalette::Base), QColor(Qt::white));
+        QVERIFY(box->palette().color(QPalette::Disabled, QPalette::Base) != QColor(Qt::white));
+        v->close();
+    }
+
     void quickEditSavesAtOnceAndProtectionRefuses() {
         Running run({{"Stew", "4", {"1\tlb\tbeef", "2\t\tcarrots"}, ""}});
         RecipeView* v = run.open(0);
@@ -284,6 +327,192 @@ private slots:
         QApplication::processEvents();
         QVERIFY(!v->findChild<QListWidget*>(QStringLiteral("lst_ing2")) ||
                 !v->findChild<QListWidget*>(QStringLiteral("lst_ing2"))->isVisible());
+        v->close();
+    }
+
+    // The box counts what is stored, where a line break takes two characters:
+    // what does not fit is cut with a word to the user, never at the save.
+    void directionsLimitCountsLineBreaks() {
+        Running run({{"Apple", "4", {}, "Peel."}});
+        RecipeView* v = run.open(0);
+        QApplication::setActiveWindow(v);
+        auto* dirs = child<QPlainTextEdit>(v, "txt_directions");
+        dirs->setFocus();
+        dirs->moveCursor(QTextCursor::End);
+        // 6000 characters in the box, 7000 in the recipe.
+        QApplication::clipboard()->setText(QStringLiteral("Stir.\n").repeated(1000));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        // 5 + 856 x 7 + 3 = 6000 stored.
+        const QString fitted = QStringLiteral("Peel.") + QStringLiteral("Stir.\n").repeated(856) + QStringLiteral("St");
+        QCOMPARE(dirs->toPlainText(), fitted + QStringLiteral("i"));
+        QCOMPARE(run.prompter.titled("The Saporia 2000").size(), std::size_t(1));
+        QCOMPARE(run.prompter.titled("The Saporia 2000")[0].text, std::string("Sorry - Directions page is full."));
+        QTest::keyClicks(QApplication::focusWidget(), "!");
+        QCOMPARE(dirs->toPlainText(), fitted + QStringLiteral("i"));
+        QCOMPARE(run.prompter.titled("The Saporia 2000").size(), std::size_t(2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClicks(QApplication::focusWidget(), "!");
+        QCOMPARE(dirs->toPlainText(), fitted + QStringLiteral("!"));
+        run.prompter.will_answer("SAVE MODIFIED RECIPE?", Answer::Yes);
+        v->close();
+        QString expected = fitted + QStringLiteral("!");
+        expected.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        QCOMPARE(run.stored(1).directions.size(), std::size_t(6000));
+        QCOMPARE(to_qstring(run.stored(1).directions), expected);
+    }
+
+    // A change of the Marked box belongs to the recipe it was made on,
+    // however the view moves on while the box still has the focus.
+    void markedBoxChangeStaysWithItsRecipe() {
+        const std::vector<std::pair<const char*, std::function<void(RecipeView*)>>> moves = {
+            {"F4", [](RecipeView*) {
+                 QTest::keyPress(QApplication::focusWidget(), Qt::Key_F4);
+                 QTest::keyRelease(QApplication::focusWidget(), Qt::Key_F4);
+             }},
+            {"F5", [](RecipeView*) {
+                 QTest::keyPress(QApplication::focusWidget(), Qt::Key_F5);
+                 QTest::keyRelease(QApplication::focusWidget(), Qt::Key_F5);
+             }},
+            {"Next", [](RecipeView* v) { QTest::mouseClick(child<QPushButton>(v, "cmd_next"), Qt::LeftButton); }},
+            {"Prev", [](RecipeView* v) { QTest::mouseClick(child<QPushButton>(v, "cmd_prev"), Qt::LeftButton); }},
+        };
+        for (const auto& [what, move] : moves) {
+            Running run({{"Apple", "4", {}, ""}, {"Bread", "4", {}, ""}, {"Cake", "4", {}, ""}});
+            RecipeView* v = run.open(1);
+            QApplication::setActiveWindow(v);
+            auto* box = child<QCheckBox>(v, "chk_marked");
+            box->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QVERIFY(box->isChecked());
+            move(v);
+            QVERIFY2(name_of(v) != QStringLiteral("Bread"), what);
+            QVERIFY2(!box->isChecked(), what);
+            Cookbook& book = run.book();
+            QVERIFY2(book.record(2).marked == 1, what);
+            QVERIFY2(book.record(1).marked == 0 && book.record(3).marked == 0, what);
+            QCOMPARE(book.marked_count, 1);
+            QVERIFY2(run.main()->list_model()->index(1).data().toString().endsWith(QStringLiteral(" *")), what);
+            v->close();
+        }
+    }
+
+    // While the main window picks a second recipe nothing there may change
+    // the working copy, and whatever took it the view stores the recipe it shows.
+    void viewWritesToTheRecipeItShows() {
+        Running run({{"Apple", "4", {"1\t\tapple"}, "Peel."}, {"Bread", "2", {"2\tcup\tflour"}, "Knead."}});
+        RecipeView* v = run.open(0);
+        MainWindow* w = run.main();
+        v->set_second_recipe_mode(true);
+        for (const char* name : {"mnu_import", "mnu_export", "mnu_restore", "mnu_add_recipe", "mnu_delete_selected",
+                                 "mnu_delete_multiple", "mnu_global_category", "mnu_find_duplicates", "tm_imp",
+                                 "tb_add", "tb_del"})
+            QVERIFY2(!w->action(QString::fromLatin1(name))->isEnabled(), name);
+        v->set_second_recipe_mode(false);
+        QVERIFY(w->action(QStringLiteral("mnu_add_recipe"))->isEnabled());
+        QVERIFY(w->action(QStringLiteral("mnu_delete_selected"))->isEnabled());
+
+        auto* dirs = child<QPlainTextEdit>(v, "txt_directions");
+        dirs->moveCursor(QTextCursor::End);
+        QTest::keyClicks(dirs, " Core.");
+        // Another command reads a recipe into the working copy.
+        run.session().store().read_recipe(2);
+        when_modal([](QWidget* d) {
+            child<QLineEdit>(d, "add_ingred_desc")->setText(QStringLiteral("green apple"));
+            child<QPushButton>(d, "cmd_ok")->click();
+        });
+        v->quick_edit_line(0);
+        run.session().store().read_recipe(2);
+        run.prompter.will_answer("SAVE MODIFIED RECIPE?", Answer::Yes);
+        v->close();
+        const CurrentRecipe apple = run.stored(1), bread = run.stored(2);
+        QCOMPARE(trim_trailing_spaces(apple.directions), std::string("Peel. Core."));
+        QCOMPARE(trim_trailing_spaces(apple.ingredients[0]), std::string("1\t\tgreen apple"));
+        QCOMPARE(trim_trailing_spaces(bread.directions), std::string("Knead."));
+        QCOMPARE(trim_trailing_spaces(bread.ingredients[0]), std::string("2\tcup\tflour"));
+    }
+
+    // Quick edits after a servings change store the stored amounts, as Edit does.
+    void quickEditsAfterScalingKeepTheStoredAmounts() {
+        Running run({{"Stew", "4", {"1\tlb\tbeef", "2\t\tcarrots"}, "Simmer."}});
+        RecipeView* v = run.open(0);
+        auto scale_to_8 = [&] {
+            when_modal([](QWidget* d) {
+                child<QLineEdit>(d, "txt_serves")->setText(QStringLiteral("8"));
+                child<QPushButton>(d, "cmd_ok")->click();
+            });
+            child<QPushButton>(v, "cmd_serves")->click();
+            QVERIFY(line(v, 0).startsWith(QStringLiteral("2\tlb\t")));
+        };
+        scale_to_8();
+        when_modal([](QWidget* d) {
+            auto leave = qScopeGuard([d] {
+                if (d->isVisible()) d->close();
+            });
+            QCOMPARE(child<QLineEdit>(d, "add_amount")->text(), QStringLiteral("1"));
+            child<QLineEdit>(d, "add_ingred_desc")->setText(QStringLiteral("stewing beef"));
+            child<QPushButton>(d, "cmd_ok")->click();
+        });
+        v->quick_edit_line(0);
+        CurrentRecipe stored = run.stored(1);
+        QCOMPARE(trim_trailing_spaces(stored.ingredients[0]), std::string("1\tlb\tstewing beef"));
+        QCOMPARE(trim_trailing_spaces(stored.ingredients[1]), std::string("2\t\tcarrots"));
+        QCOMPARE(trim_spaces(stored.serves), std::string("4"));
+
+        scale_to_8();
+        auto* dirs = child<QPlainTextEdit>(v, "txt_directions");
+        dirs->moveCursor(QTextCursor::End);
+        QTest::keyClicks(dirs, " Serve.");
+        run.prompter.will_answer("SAVE MODIFIED RECIPE?", Answer::Yes);
+        v->close();
+        stored = run.stored(1);
+        QCOMPARE(trim_trailing_spaces(stored.directions), std::string("Simmer. Serve."));
+        QCOMPARE(trim_trailing_spaces(stored.ingredients[0]), std::string("1\tlb\tstewing beef"));
+        QCOMPARE(trim_spaces(stored.serves), std::string("4"));
+    }
+
+    // A renamed recipe stored as a new one shows in the main list at once.
+    void renamedAsNewShowsInTheListAtOnce() {
+        Running run({{"Apple", "4", {}, ""}, {"Bread", "4", {}, ""}});
+        RecipeView* v = run.open(0);
+        when_modal([](QWidget* d) {
+            auto leave = qScopeGuard([d] {
+                if (d->isVisible()) d->close();
+            });
+            QCOMPARE(d->objectName(), QStringLiteral("new_recipe"));
+            child<QLineEdit>(d, "txt_recipename")->setText(QStringLiteral("Apricot"));
+            child<QComboBox>(d, "Text1")->setEditText(QStringLiteral("DESSERT"));
+            child<QPushButton>(d, "cmd_save")->click();
+        });
+        key(v, Qt::Key_F6);
+        QCOMPARE(run.prompter.titled("Create New Recipe?").size(), std::size_t(1));
+        MainWindow* w = run.main();
+        QCOMPARE(w->list_model()->rowCount(), 3);
+        QCOMPARE(child<QLabel>(w, "lbl_total_recipes")->text(), QStringLiteral("3"));
+        QCOMPARE(w->list_model()->index(1).data().toString().trimmed(), QStringLiteral("Apricot"));
+        QCOMPARE(name_of(v), QStringLiteral("Apricot"));
+        QCOMPARE(v->list_index(), 1);
+        key(v, Qt::Key_F4);
+        QCOMPARE(name_of(v), QStringLiteral("Bread"));
+        v->close();
+    }
+
+    // F10 in the recipe editor saves; its release must not reach the view.
+    void f10InTheEditorOnlySaves() {
+        Running run({{"Apple", "4", {}, ""}});
+        RecipeView* v = run.open(0);
+        QApplication::setActiveWindow(v);
+        child<QListWidget>(v, "lst_ingred")->setFocus();
+        when_modal([](QWidget* d) {
+            auto leave = qScopeGuard([d] {
+                if (d->isVisible()) d->close();
+            });
+            QCOMPARE(d->objectName(), QStringLiteral("new_recipe"));
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyPress(focused && focused->window() == d ? focused : d, Qt::Key_F10);
+        });
+        key(v, Qt::Key_F6);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_F10);
+        QVERIFY(!child<QMenu>(v, "menuoptions")->isVisible());
         v->close();
     }
 };

@@ -82,7 +82,7 @@ TEST(CategoryReplacement, CategoryOnlyChangesDeletedRecipesToo) {
     EXPECT_EQ(n, 4);
     ASSERT_EQ(k.prompter.asked.size(), 2u);
     EXPECT_EQ(k.prompter.asked[0].title, "Confirm");
-    EXPECT_EQ(k.prompter.asked[0].text, "Replacing Category DESSERT with SWEETS.\n\r\n\rThis will apply to all recipes "
+    EXPECT_EQ(k.prompter.asked[0].text, "Replacing  Category DESSERT with SWEETS.\n\r\n\rThis will apply to all recipes "
                                         "in the database.\n\r\n\rAre You Sure ?");
     EXPECT_EQ(k.prompter.asked[1].title, "Information");
     EXPECT_EQ(k.prompter.asked[1].text, "4 recipes were changed.");
@@ -114,8 +114,8 @@ TEST(CategoryReplacement, BothCountsEachFieldAndOffersToDeleteTheCategory) {
         auto n = replace_category(k.book, *k.maintenance, ReplaceAction::Both, "DESSERT", "LUNCH", k.prompter);
         EXPECT_EQ(n, 4);
         ASSERT_EQ(k.prompter.asked.size(), 3u);
-        EXPECT_EQ(k.prompter.asked[0].text.substr(0, 63),
-                  "Replacing Both Category and Subcategory DESSERT with LUNCH.\n\r\n\r");
+        EXPECT_EQ(k.prompter.asked[0].text.substr(0, 64),
+                  "Replacing  Both Category and Subcategory DESSERT with LUNCH.\n\r\n\r");
         EXPECT_EQ(k.prompter.asked[1].text, "Do you want to delete DESSERT from the category list?");
         EXPECT_EQ(k.book.categories, c.categories);
         EXPECT_EQ(k.maintenance->rows(), c.categories);

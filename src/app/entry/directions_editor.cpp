@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "entry/directions.hpp"
+#include "entry/directions_limit.hpp"
 #include "entry/entry_widgets.hpp"
 #include "entry/spell_window.hpp"
 #include "help/help_viewer.hpp"
@@ -34,15 +35,6 @@ QString shown_text(const std::string& stored) {
 std::string stored_text(QString shown) {
     shown.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return from_qstring(shown);
-}
-
-// How many characters a piece of the box's text takes in the recipe.
-int stored_size(const QString& shown) { return static_cast<int>(shown.size() + shown.count(QLatin1Char('\n'))); }
-
-void tell_full(Prompter& prompter) {
-    Message m{"The Saporia 2000", kDirectionsFullText, Icon::None, Buttons::Ok};
-    m.beep = true;
-    prompter.ask(m);
 }
 
 } // namespace
@@ -117,29 +109,17 @@ DirectionsEditor::DirectionsEditor(Session& session, Prompter& prompter, const s
 
 std::string DirectionsEditor::directions() const { return stored_text(txt_directions->toPlainText()); }
 
-int DirectionsEditor::stored_length() const { return stored_size(txt_directions->toPlainText()); }
+int DirectionsEditor::stored_length() const { return stored_directions_size(txt_directions->toPlainText()); }
 
 void DirectionsEditor::changed(int position, int /*removed*/, int added) {
     if (limiting_) return;
-    int over = stored_length() - static_cast<int>(kMaxDirectionsLength);
-    if (over > 0 && added > 0) {
-        // Typing and pasting stop at the limit: the end of what came in goes.
-        limiting_ = true;
-        QTextCursor c(txt_directions->document());
-        const int end = position + added;
-        int from = end;
-        while (over > 0 && from > position) {
-            --from;
-            over -= txt_directions->document()->characterAt(from) == QChar::ParagraphSeparator ? 2 : 1;
-        }
-        c.setPosition(from);
-        c.setPosition(end, QTextCursor::KeepAnchor);
-        c.removeSelectedText();
-        limiting_ = false;
-    }
-    const int length = stored_length();
-    lbl_charcount_->setText(QString::number(length));
-    if (length == static_cast<int>(kMaxDirectionsLength) && added > 0) tell_full(prompter_);
+    // Typing and pasting stop at the limit: the end of what came in goes.
+    limiting_ = true;
+    const DirectionsFit fit = keep_directions_within_limit(txt_directions, position, added);
+    limiting_ = false;
+    lbl_charcount_->setText(QString::number(fit.stored_length));
+    if (fit.cut || (fit.stored_length == static_cast<int>(kMaxDirectionsLength) && added > 0))
+        tell_directions_full(prompter_);
 }
 
 void DirectionsEditor::update_menu() {
@@ -201,7 +181,7 @@ void DirectionsEditor::insert_date() {
     DateInsert d = insert_recipe_date(directions(), today.year(), today.month(), today.day());
     if (d.result == DateInsert::Result::AlreadyDated) return;
     if (d.result == DateInsert::Result::NoRoom) {
-        tell_full(prompter_);
+        tell_directions_full(prompter_);
         return;
     }
     QTextCursor c(txt_directions->document());

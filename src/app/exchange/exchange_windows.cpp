@@ -69,7 +69,7 @@ void export_recipes_window(Session& session, Prompter& prompter, FileChooser& fi
     }
 
     const QString path = files.save_file(parent, qs(kExportDialogTitle), qs(kExportFilter),
-                                         qs(kExportDefaultExtension), last_folder());
+                                         qs(kExportDefaultExtension), start_folder(last_folder(), true));
     if (path.isEmpty()) return;
     remember_folder(path);
     ExportWindow window(session, prompter, records, path, parent);
@@ -79,7 +79,7 @@ void export_recipes_window(Session& session, Prompter& prompter, FileChooser& fi
 
 bool import_recipes_window(Session& session, Prompter& prompter, FileChooser& files, bool restore, QWidget* parent) {
     BulkImport bulk(session.store());
-    QString folder = last_folder();
+    QString folder = start_folder(last_folder(), false);
     if (restore) {
         // Backups are written into the cookbook's own folder.
         const QDir backups(to_qstring(session.book().dir()) + QStringLiteral("Recipe Backup"));

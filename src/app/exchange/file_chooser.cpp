@@ -1,5 +1,6 @@
 #include "exchange/file_chooser.hpp"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -64,6 +65,12 @@ QString qt_name_filter(const QString& filter, const QString& name) {
     for (const FilterEntry& e : entries)
         if (e.name == name) return e.qt;
     return entries.empty() ? QString() : entries.front().qt;
+}
+
+QString start_folder(const QString& wanted, bool for_save) {
+    const QFileInfo folder(wanted);
+    if (!wanted.isEmpty() && folder.isDir() && (!for_save || folder.isWritable())) return folder.absoluteFilePath();
+    return QDir::homePath();
 }
 
 QString DialogFileChooser::open_file(QWidget* parent, const QString& title, const QString& filter,

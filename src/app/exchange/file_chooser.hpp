@@ -31,6 +31,10 @@ public:
                       const QString& dir) override;
 };
 
+// The folder a file dialog starts in: `wanted` (the last one used) while it
+// still exists and, for a save, can be written to; else the home folder.
+QString start_folder(const QString& wanted, bool for_save);
+
 // "Export Files|*.EXP|All Files (*.*)|*.*" in the form Qt's dialogs take:
 // "Export Files (*.EXP *.exp)", "All Files (*)". File names on this system
 // are case-sensitive, so each pattern also matches its other case; a name's

@@ -1,5 +1,8 @@
 #include "help/help_viewer.hpp"
 
+#include "shell/app_style.hpp"
+
+#include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,6 +53,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("help_viewer"));
     setWindowTitle(QStringLiteral("The Saporia 2000 Help"));
     auto* split = new QSplitter(this);
+    split_ = split;
     tabs_ = new QTabWidget(split);
     tabs_->setObjectName(QStringLiteral("tab_help"));
 
@@ -92,6 +96,15 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     fill_keywords(QString());
     resize(760, 520);
     show_contents();
+}
+
+void HelpViewer::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    const Qt::Orientation wanted = width() < height() ? Qt::Vertical : Qt::Horizontal;
+    if (split_->orientation() == wanted) return;
+    split_->setOrientation(wanted);
+    const int along = wanted == Qt::Vertical ? height() : width();
+    split_->setSizes({along / 3, along - along / 3});
 }
 
 void HelpViewer::fill_keywords(const QString& prefix) {
@@ -143,6 +156,11 @@ void open_help(int topic) {
     if (!v) {
         v = new HelpViewer();
         v->setAttribute(Qt::WA_DeleteOnClose);
+        // Beside the main window, so that the help and what it explains show together.
+        const QWidget* main = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("fmain") && w->isVisible()) main = w;
+        place_beside(v, main ? main : QApplication::activeWindow());
     }
     v->show_topic(topic);
     v->show();

@@ -7,6 +7,7 @@
 class QLineEdit;
 class QListWidget;
 class QTabWidget;
+class QSplitter;
 class QTextBrowser;
 
 namespace sap {
@@ -32,6 +33,11 @@ public:
     void show_search(const QString& keyword = QString());
     QString current_title() const;
 
+protected:
+    // A tall, narrow viewer (beside the main window) shows the contents above
+    // the topic; a wide one shows them side by side.
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void fill_keywords(const QString& prefix);
 
@@ -40,6 +46,7 @@ private:
     QLineEdit* txt_keyword_;
     QListWidget* lst_keywords_;
     QTextBrowser* browser_;
+    QSplitter* split_;
 };
 
 // Opens the help window (one for the whole program) at a topic.

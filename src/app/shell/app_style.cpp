@@ -1,6 +1,8 @@
 #include "shell/app_style.hpp"
 #include "shell/qtext.hpp"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -13,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -148,6 +151,11 @@ void apply_colours(QWidget* window, const Settings& s) {
             c->setPalette(pal);
         } else if (qobject_cast<QCheckBox*>(c) || qobject_cast<QRadioButton*>(c)) {
             paint(c, stored_colour(s.button_back_color), stored_colour(s.button_fore_color));
+            // The box itself stays white while it can be clicked; grey says disabled.
+            QPalette pal = c->palette();
+            pal.setColor(QPalette::Active, QPalette::Base, Qt::white);
+            pal.setColor(QPalette::Inactive, QPalette::Base, Qt::white);
+            c->setPalette(pal);
         } else if (qobject_cast<QGroupBox*>(c)) {
             paint(c, window_back, stored_colour(s.label_fore_color));
         } else if (auto* l = qobject_cast<QLabel*>(c)) {
@@ -163,12 +171,78 @@ void apply_colours(QWidget* window, const Settings& s) {
     layer->update();
 }
 
-void centre_window(QWidget* window) {
+namespace {
+
+QRect free_area(const QWidget* window) {
     QScreen* screen = window->screen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    const QSize size = window->frameGeometry().size();
-    window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// What the window manager adds round the window: known once it is shown,
+// else a title bar and thin borders.
+QSize frame_extra(const QWidget* window) {
+    const QSize extra = window->frameGeometry().size() - window->geometry().size();
+    return extra.isEmpty() ? QSize(8, 32) : extra;
+}
+
+// Puts the frame's top-left corner at `at`, moved inside the free area.
+void move_frame_within(QWidget* window, QPoint at, const QRect& area) {
+    const QSize outer = window->size() + frame_extra(window);
+    at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - outer.width())));
+    at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - outer.height())));
+    window->move(at);
+}
+
+} // namespace
+
+void fit_minimum_size(QWidget* window) {
+    window->setMinimumSize(window->minimumSize().expandedTo(window->minimumSizeHint()));
+}
+
+void fit_to_screen(QWidget* window, QSize wanted) {
+    const QRect area = free_area(window);
+    wanted = wanted.expandedTo(window->minimumSize());
+    if (area.isValid()) {
+        const QSize room = area.size() - frame_extra(window);
+        const double scale = std::min({1.0, double(room.width()) / wanted.width(), double(room.height()) / wanted.height()});
+        wanted = QSize(qRound(wanted.width() * scale), qRound(wanted.height() * scale)).expandedTo(window->minimumSize());
+        wanted = wanted.boundedTo(room);
+    }
+    window->resize(wanted);
+}
+
+void centre_window(QWidget* window) {
+    const QRect area = free_area(window);
+    if (!area.isValid()) return;
+    const QSize outer = window->size() + frame_extra(window);
+    move_frame_within(window,
+                      QPoint(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2),
+                      area);
+}
+
+void place_beside(QWidget* window, const QWidget* other) {
+    const QRect area = free_area(window);
+    if (!area.isValid()) return;
+    if (!other) {
+        centre_window(window);
+        return;
+    }
+    const QRect beside = other->frameGeometry();
+    const QSize extra = frame_extra(window);
+    const int right_room = area.right() + 1 - (beside.right() + 1);
+    const int left_room = beside.left() - area.left();
+    // The wider side takes it; a side too narrow for a readable window
+    // gives what it has and the window overlaps the other a little.
+    const bool right = right_room >= left_room;
+    const int room = right ? right_room : left_room;
+    const int readable = std::max({window->minimumWidth(), window->minimumSizeHint().width(), std::min(window->width(), 420)});
+    const int width = std::min(std::max(readable, std::min(window->width(), room - extra.width())), area.width() - extra.width());
+    const int height = std::min(std::max({window->height(), window->minimumSizeHint().height(), beside.height() - extra.height()}),
+                                area.height() - extra.height());
+    window->resize(width, height);
+    const int outer_width = width + extra.width();
+    move_frame_within(window, QPoint(right ? beside.right() + 1 : beside.left() - outer_width, beside.top()), area);
 }
 
 } // namespace sap

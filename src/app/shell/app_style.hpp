@@ -25,7 +25,19 @@ int twips_to_pixels(const QWidget* w, int twips);
 // 3-D frames round its controls. Call again after the settings change.
 void apply_colours(QWidget* window, const Settings& s);
 
-// Places the window in the middle of its screen.
+// Places the window in the middle of its screen's free area, never past its edges.
 void centre_window(QWidget* window);
+
+// Raises the window's minimum size to what its contents need, so that no
+// caption is ever clipped.
+void fit_minimum_size(QWidget* window);
+
+// Sizes the window to `wanted`, shrunk in proportion when it (with its frame)
+// would not fit the screen's free area; never below its minimum size.
+void fit_to_screen(QWidget* window, QSize wanted);
+
+// Places the window beside `other`, on the side with more room, inside the
+// screen's free area.
+void place_beside(QWidget* window, const QWidget* other);
 
 } // namespace sap

@@ -16,6 +16,8 @@ Dialog::Dialog(const Settings& settings, const char* name, const QString& captio
 void Dialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     apply_colours(this, settings_);
+    fit_minimum_size(this);
+    if (width() < minimumWidth() || height() < minimumHeight()) resize(size().expandedTo(minimumSize()));
     centre_window(this);
 }
 

@@ -82,11 +82,12 @@ MainWindow::MainWindow(Session& session, Prompter& prompter, QWidget* parent)
     timer_->start();
     qApp->installEventFilter(this);
     setMinimumSize(twips_to_pixels(this, 6500), twips_to_pixels(this, 6195));
+    fit_minimum_size(this);
     const Settings& s = session_.settings;
     if (s.main_width > 0 && s.main_height > 0)
-        resize(twips_to_pixels(this, s.main_width), twips_to_pixels(this, s.main_height));
+        fit_to_screen(this, QSize(twips_to_pixels(this, s.main_width), twips_to_pixels(this, s.main_height)));
     else
-        resize(twips_to_pixels(this, 11000), twips_to_pixels(this, 8600));
+        fit_to_screen(this, QSize(twips_to_pixels(this, 11000), twips_to_pixels(this, 8600)));
     toolbar_->setVisible(s.speed_bar_visible == 1);
     actions_.at(QStringLiteral("mnu_speed_bar"))->setChecked(s.speed_bar_visible == 1);
     actions_.at(QStringLiteral("mnu_configure_speed_bar"))->setEnabled(s.speed_bar_visible == 1);
@@ -316,7 +317,12 @@ void MainWindow::build_menus() {
     add(recipe, "mnu_unmark_all", QStringLiteral("&Unmark All Displayed"), QKeySequence(Qt::CTRL | Qt::Key_B),
         [this] { mark_all_listed(true); });
     add(recipe, "mnu_find_duplicates", QStringLiteral("&Find Duplicates"), QKeySequence(Qt::CTRL | Qt::Key_D),
-        [this] { after_list_command(find_duplicates_window(session_, prompter_, list_, this)); });
+        [this] {
+            after_list_command(find_duplicates_window(session_, prompter_, list_, this));
+            // Its window is gone by the time its message closes: take the focus back.
+            activateWindow();
+            txt_rsw_->setFocus();
+        });
 
     QMenu* util = menuBar()->addMenu(QStringLiteral("&Utilities"));
     util->setObjectName(QStringLiteral("mnu_utilities"));
@@ -547,6 +553,8 @@ void MainWindow::update_commands() {
     const Cookbook* book = session_.has_book() ? &session_.book() : nullptr;
     const bool any = book && book->total_recipes > 0;
     action(QStringLiteral("mnu_stop_sound"))->setVisible(!s.opening_sound.empty());
+    for (const char* name : {"mnu_import", "mnu_add_recipe", "tm_imp", "tb_add"})
+        action(QString::fromLatin1(name))->setEnabled(true);
     for (const char* name : {"mnu_mark_all", "mnu_unmark_all", "tb_markall", "tb_unmark"})
         action(QString::fromLatin1(name))->setEnabled(any);
     for (const char* name : {"mnu_export", "mnu_find_duplicates", "mnu_global_category", "tb_exp", "tb_fd", "tb_gc"})
@@ -572,6 +580,15 @@ void MainWindow::update_commands() {
         sb_options_[static_cast<std::size_t>(i)]->setEnabled(any);
         sb_captions_[static_cast<std::size_t>(i)]->setEnabled(any);
     }
+    // While the recipe view waits for a second recipe, the one working copy
+    // belongs to it: nothing here may read another recipe into it or change
+    // the recipes under it.
+    if (second_wanted_)
+        for (const char* name : {"mnu_import", "mnu_export", "mnu_restore", "mnu_add_recipe", "mnu_delete_selected",
+                                 "mnu_delete_multiple", "mnu_undelete", "mnu_remove_deleted", "mnu_global_category",
+                                 "mnu_find_duplicates", "tm_imp", "tb_exp", "tb_add", "tb_del", "tb_delm", "tb_fd",
+                                 "tb_gc", "tb_undel", "tb_recov"})
+            if (QAction* a = action(QString::fromLatin1(name))) a->setEnabled(false);
     on_timer();
 }
 
@@ -596,6 +613,7 @@ void MainWindow::view_selected() {
     if (view_ && view_->second_recipe_mode()) {
         view_->show_second_recipe(model_->record_at(i.row()));
         second_wanted_ = false;
+        update_commands();
         setWindowTitle(QStringLiteral("The Saporia 2000"));
         return;
     }
@@ -624,9 +642,16 @@ void MainWindow::open_recipe_view(int row) {
             }
             marked_recipes_->setText(QString::number(session_.book().marked_count));
         };
+        source.recipe_added = [this](int record, int at) {
+            select_search_mode(All);
+            update_commands();
+            const int found = model_->row_of_record(record);
+            return found >= 0 ? found : std::min(at, model_->rowCount() - 1);
+        };
         view_ = new RecipeView(session_, prompter_, source);
         connect(view_, &RecipeView::second_recipe_requested, this, [this](bool on) {
             second_wanted_ = on;
+            update_commands();
             if (on) {
                 activateWindow();
                 raise();
@@ -636,6 +661,7 @@ void MainWindow::open_recipe_view(int row) {
         });
         connect(view_, &RecipeView::closed, this, [this] {
             second_wanted_ = false;
+            update_commands();
             setWindowTitle(QStringLiteral("The Saporia 2000"));
             if (session_.has_book()) marked_recipes_->setText(QString::number(session_.book().marked_count));
         });
@@ -764,6 +790,13 @@ bool MainWindow::txt_rsw_key(QKeyEvent* k) {
     return true;
 }
 
+bool MainWindow::is_menu_key(const QKeyEvent* k) const {
+    const QKeySequence pressed(k->keyCombination());
+    for (const auto& [name, a] : actions_)
+        if (!a->shortcut().isEmpty() && a->shortcut() == pressed) return true;
+    return false;
+}
+
 QString MainWindow::hint_with(const std::string& text) const {
     return kStandardHint + QStringLiteral("     (") + to_qstring(text) + QStringLiteral(")");
 }
@@ -787,12 +820,14 @@ bool MainWindow::eventFilter(QObject* o, QEvent* e) {
             open_help(help_topic::main_window);
             return true;
         }
-        // Del deletes the selected recipe from the name box and the list alike.
-        if (type == QEvent::KeyPress && k->key() == Qt::Key_Delete && (o == txt_rsw_ || o == rsw_)) {
-            QAction* a = action(QStringLiteral("mnu_delete_selected"));
-            if (a->isEnabled()) a->trigger();
-            return true;
-        }
+    }
+    // The menus' keys are commands here, not editing keys: the name box and
+    // the list give them up (Shift+Del, Ctrl+U, Ctrl+A, ...), and a key whose
+    // command is disabled does nothing rather than edit the box.
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && (o == txt_rsw_ || o == rsw_) &&
+        is_menu_key(static_cast<QKeyEvent*>(e))) {
+        e->ignore();
+        return true;
     }
     if (o == txt_rsw_) {
         if (type == QEvent::KeyPress && txt_rsw_key(static_cast<QKeyEvent*>(e))) return true;

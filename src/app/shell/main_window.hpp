@@ -86,6 +86,7 @@ private:
     void select_row(int row);
     void type_ahead(const QString& text);
     bool txt_rsw_key(QKeyEvent* k);
+    bool is_menu_key(const QKeyEvent* k) const;
     void on_activated();
     void on_timer();
     void show_hint(const QString& text);

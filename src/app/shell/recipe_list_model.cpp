@@ -48,4 +48,10 @@ QVariant RecipeListModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
+int RecipeListModel::row_of_record(int record) const {
+    for (std::size_t i = 0; i < list_.rows.size(); ++i)
+        if (list_.rows[i].record == record) return static_cast<int>(i);
+    return -1;
+}
+
 } // namespace sap

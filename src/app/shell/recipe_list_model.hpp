@@ -21,6 +21,8 @@ public:
     // The list's rows were replaced.
     void reset();
     int record_at(int row) const { return list_.rows.at(static_cast<std::size_t>(row)).record; }
+    // The row showing record `record`, or -1.
+    int row_of_record(int record) const;
     // A row's text changed in place.
     void refresh_row(int row);
     void refresh_all();

@@ -50,6 +50,8 @@ const char* kDisclaimer =
 InitWindow::InitWindow(const Settings& s, QWidget* parent)
     : Dialog(s, "init", QStringLiteral("The Saporia 2000"), help_topic::starting, parent) {
     auto* layout = new QVBoxLayout(this);
+    // Sized to its contents: nothing in it gains from a bigger window.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* text = label(this, "lbl_init", QStringLiteral("Initializing Program.  Please wait...."));
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
@@ -153,6 +155,8 @@ void DisclaimerDialog::closeEvent(QCloseEvent* e) {
 ClosingWindow::ClosingWindow(const Settings& s, QWidget* parent)
     : Dialog(s, "Closing", QStringLiteral("Closing Program"), help_topic::starting, parent) {
     auto* layout = new QVBoxLayout(this);
+    // Sized to its contents: nothing in it gains from a bigger window.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* text = label(this, "lbl_closing", QStringLiteral("Ending Program.  Cleaning up....."));
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
@@ -182,6 +186,8 @@ NameDialog::NameDialog(Settings& s, QLabel* banner, QWidget* parent)
       banner_(banner),
       remembered_(banner->text()) {
     auto* layout = new QVBoxLayout(this);
+    // Sized to its contents: nothing in it gains from a bigger window.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(label(this, "lbl_prompt", QStringLiteral("Enter Your Name Here !")));
     txt_name = new QLineEdit(banner->text(), this);
     txt_name->setObjectName(QStringLiteral("txt_name"));
@@ -218,6 +224,8 @@ ProtectionDialog::ProtectionDialog(Session& session, Prompter& prompter, QWidget
       prompter_(prompter),
       steps_(session.settings) {
     auto* layout = new QVBoxLayout(this);
+    // Sized to its contents: nothing in it gains from a bigger window.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     lbl_status_ = label(this, "lbl_status", QString());
     QFont f = lbl_status_->font();
     f.setBold(true);
@@ -242,7 +250,8 @@ ProtectionDialog::ProtectionDialog(Session& session, Prompter& prompter, QWidget
     row->addWidget(cancel);
     layout->addLayout(row);
     connect(cmd_accept, &QPushButton::clicked, this, &ProtectionDialog::accept_password);
-    connect(txt_password, &QLineEdit::returnPressed, this, &ProtectionDialog::accept_password);
+    // Enter reaches Accept as the default button, and only so: a second
+    // connection would verify the emptied box at once.
     connect(help, &QPushButton::clicked, this, [] { open_help(help_topic::protection); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(chk_change, &QCheckBox::clicked, this, [this](bool checked) {
@@ -298,6 +307,8 @@ protected:
 AboutDialog::AboutDialog(const Settings& s, const std::string& program_dir, Prompter& prompter, QWidget* parent)
     : Dialog(s, "frmabout", QStringLiteral("About"), help_topic::about, parent) {
     auto* layout = new QGridLayout(this);
+    // Sized to its contents: nothing in it gains from a bigger window.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* icon = label(this, "pic_icon", QString());
     icon->setPixmap(program_icon().pixmap(64, 64));
     layout->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);

@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
@@ -31,6 +32,8 @@
 #include "viewing/quick_edit_dialog.hpp"
 #include "viewing/servings_dialog.hpp"
 #include "viewing/view_text.hpp"
+#include "entry/directions.hpp"
+#include "entry/directions_limit.hpp"
 #include "entry/recipe_entry.hpp"
 #include "nutrition/nutrition_window.hpp"
 #include "printing/print_paths.hpp"
@@ -71,7 +74,8 @@ RecipeView::RecipeView(Session& session, Prompter& prompter, SourceList source, 
     build_menu();
     build_toolbar();
     const Settings& s = session_.settings;
-    resize(twips_to_pixels(this, s.view_width), twips_to_pixels(this, s.view_height));
+    fit_minimum_size(this);
+    fit_to_screen(this, QSize(twips_to_pixels(this, s.view_width), twips_to_pixels(this, s.view_height)));
     if (s.view_maximized == 1) setWindowState(Qt::WindowMaximized);
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("Timer1"));
@@ -159,15 +163,16 @@ void RecipeView::build() {
                                            s.directions_font_italic));
     colour(txt_directions_, s.directions_back_color, s.directions_fore_color);
     txt_directions_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(txt_directions_->document(), &QTextDocument::contentsChange, this, [this](int at, int, int added) {
+        if (loading_ || limiting_) return;
+        limiting_ = true;
+        const DirectionsFit fit = keep_directions_within_limit(txt_directions_, at, added);
+        limiting_ = false;
+        if (fit.cut || (fit.stored_length == static_cast<int>(kMaxDirectionsLength) && added > 0))
+            tell_directions_full(prompter_);
+    });
     connect(txt_directions_, &QPlainTextEdit::textChanged, this, [this] {
         if (loading_) return;
-        // The directions hold at most 6000 characters.
-        QString t = txt_directions_->toPlainText();
-        if (from_qstring(t).size() > 6000 + static_cast<std::size_t>(t.count(QLatin1Char('\n')))) {
-            QSignalBlocker block(txt_directions_);
-            QTextCursor c = txt_directions_->textCursor();
-            c.deletePreviousChar();
-        }
         directions_modified_ = true;
         session_.store().replace_mode = 1;
     });
@@ -235,11 +240,15 @@ void RecipeView::build() {
         b->setProperty("hint", QString::fromLatin1(c.hint));
         b->setFocusPolicy(Qt::TabFocus);
         b->installEventFilter(this);
+        // The strip shares its width among the buttons; a caption needs no more than itself.
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 14);
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         connect(b, &QPushButton::clicked, this, c.run);
         auto* k = new QLabel(QString::fromLatin1(c.key), strip);
         k->setAlignment(Qt::AlignCenter);
         sg->addWidget(b, 0, col);
         sg->addWidget(k, 1, col);
+        sg->setColumnStretch(col, 77); // 7.7% of the strip each
         if (QLatin1String(c.name) == QLatin1String("cmd_serves")) cmd_serves_ = b;
         if (QLatin1String(c.name) == QLatin1String("cmd_edit")) cmd_edit_ = b;
         if (QLatin1String(c.name) == QLatin1String("cmd_cal")) cmd_cal_ = b;
@@ -250,8 +259,9 @@ void RecipeView::build() {
     chk_marked_->setObjectName(QStringLiteral("chk_marked"));
     chk_marked_->setProperty("hint", QStringLiteral("Mark/unmark recipe"));
     chk_marked_->installEventFilter(this);
+    connect(chk_marked_, &QCheckBox::toggled, this, [this] { mark_pending_ = true; });
     sg->addWidget(chk_marked_, 0, col, 2, 1);
-    sg->setColumnStretch(col + 1, 1);
+    sg->setColumnStretch(col + 1, 1000 - 77 * col);
     lbl_hint_ = new QLabel(strip);
     lbl_hint_->setObjectName(QStringLiteral("lbl_hint"));
     lbl_hint_->setFrameShape(QFrame::Panel);
@@ -371,6 +381,8 @@ void RecipeView::apply_toolbar_layout(const QStringList& keys) {
 void RecipeView::show_entry(int index) {
     const int count = source_.count();
     if (count <= 0) return;
+    // A change of the box belongs to the recipe still shown.
+    marked_box_left();
     list_index_ = std::clamp(index, 0, count - 1);
     Problems problems;
     try {
@@ -384,6 +396,7 @@ void RecipeView::show_entry(int index) {
         for (const auto& p : problems) text += "\r\n" + p;
         prompter_.inform("Damaged Recipe", text, Icon::Warning);
     }
+    shown_record_ = session_.store().current.current_record;
     directions_modified_ = false;
     servings_adjusted_ = false;
     refresh();
@@ -394,6 +407,19 @@ void RecipeView::show_entry(int index) {
                 if (!nutrition_ && !closing_) toggle_nutrition_window();
             });
     }
+}
+
+void RecipeView::hold_working_copy(bool stored_amounts) {
+    RecipeStore& store = session_.store();
+    const bool taken = store.current.current_record != shown_record_;
+    if (!taken && !(stored_amounts && servings_adjusted_)) return;
+    // Our copy keeps its directions; another window's copy gives way to the
+    // recipe as stored (the directions box keeps what is typed there).
+    const std::string keep = store.current.directions;
+    store.read_recipe(shown_record_);
+    if (!taken) store.current.directions = keep;
+    servings_adjusted_ = false;
+    refresh_lines();
 }
 
 void RecipeView::refresh() {
@@ -409,6 +435,7 @@ void RecipeView::refresh() {
     {
         QSignalBlocker block(chk_marked_);
         chk_marked_->setChecked(session_.book().record(c.current_record).marked == 1);
+        mark_pending_ = false;
     }
     show_directions(c.directions);
     const bool readonly = s.protection_on == 1 || s.quick_recipe_edit == 0;
@@ -457,6 +484,7 @@ void RecipeView::ask_save_directions() {
               Icon::Question, Buttons::YesNo};
     m.beep = true;
     if (prompter_.ask(m) != Answer::Yes) return;
+    hold_working_copy(true);
     RecipeStore& store = session_.store();
     store.current.directions = shown_directions();
     store.replace_mode = 1;
@@ -486,6 +514,7 @@ void RecipeView::show_next_recipe() { step(true); }
 void RecipeView::show_previous_recipe() { step(false); }
 
 void RecipeView::toggle_servings() {
+    hold_working_copy(false);
     CurrentRecipe& c = session_.store().current;
     if (stored_servings(c.serves) == 0) return;
     if (!servings_adjusted_) {
@@ -510,25 +539,25 @@ void RecipeView::edit_current_recipe() {
         return;
     }
     // The editor must start from the stored amounts, not from scaled ones it would then save.
-    if (servings_adjusted_) {
-        RecipeStore& store = session_.store();
-        const std::string keep = store.current.directions;
-        store.read_recipe(store.current.current_record);
-        store.current.directions = keep;
-        servings_adjusted_ = false;
-        refresh_lines();
-    }
+    hold_working_copy(true);
     EntryResult r = edit_recipe_window(session_, prompter_, this);
     if (!r.saved) return;
     directions_modified_ = false;
     servings_adjusted_ = false;
+    shown_record_ = session_.store().current.current_record;
     refresh();
     refresh_nutrition();
-    // The list shows the new name (a recipe stored as new keeps the old entry).
-    if (!r.saved_as_new && source_.mark_changed) source_.mark_changed(list_index_);
+    if (r.saved_as_new) {
+        // The list gains the new recipe at once; the view goes on from its entry.
+        if (source_.recipe_added) list_index_ = source_.recipe_added(shown_record_, list_index_);
+    } else if (source_.mark_changed) {
+        // The list shows the new name.
+        source_.mark_changed(list_index_);
+    }
 }
 
 void RecipeView::open_conversions() {
+    hold_working_copy(false);
     ConvertDialog dlg(session_, prompter_, this);
     if (dlg.exec() != QDialog::Accepted) return;
     if (dlg.undo_chosen()) {
@@ -538,6 +567,7 @@ void RecipeView::open_conversions() {
         session_.store().read_recipe(session_.store().current.current_record);
         refresh();
         refresh_nutrition();
+        setWindowTitle(QStringLiteral("The Saporia For Windows"));
         return;
     }
     refresh_lines();
@@ -630,6 +660,7 @@ void RecipeView::show_second_recipe(int record) {
 }
 
 void RecipeView::copy_to_clipboard() {
+    hold_working_copy(false);
     std::string text = clipboard_text(session_.store().current, shown_directions());
     QApplication::clipboard()->clear();
     QApplication::clipboard()->setText(to_qstring(text));
@@ -642,6 +673,7 @@ void RecipeView::copy_to_clipboard() {
 }
 
 void RecipeView::strip_or_restore_crlf() {
+    hold_working_copy(false);
     CurrentRecipe& c = session_.store().current;
     if (!crlf_stripped_) {
         saved_directions_ = shown_directions();
@@ -669,6 +701,7 @@ std::vector<std::string> list_lines(QListWidget* list) {
 } // namespace
 
 void RecipeView::first_letter_capitals() {
+    hold_working_copy(false);
     CurrentRecipe& c = session_.store().current;
     const std::string text = first_letter_capitals_directions(shown_directions());
     show_directions(text);
@@ -681,6 +714,7 @@ void RecipeView::first_letter_capitals() {
 }
 
 void RecipeView::all_capitals() {
+    hold_working_copy(false);
     CurrentRecipe& c = session_.store().current;
     show_directions(sap::all_capitals(shown_directions()));
     auto lines = list_lines(lst_ingred_);
@@ -726,8 +760,9 @@ void RecipeView::arrange(int how) {
 void RecipeView::popup_options() { menu_->popup(QCursor::pos()); }
 
 void RecipeView::marked_box_left() {
-    if (!session_.has_book()) return;
-    const int r = session_.store().current.current_record;
+    if (!mark_pending_ || !session_.has_book()) return;
+    mark_pending_ = false;
+    const int r = shown_record_;
     if (!session_.book().has_record(r)) return;
     if (session_.set_marked(r, chk_marked_->isChecked()) && source_.mark_changed) source_.mark_changed(list_index_);
 }
@@ -739,18 +774,27 @@ void RecipeView::quick_edit_line(int row) {
         return;
     }
     if (s.quick_recipe_edit == 0 || row < 0) return;
+    // Stored as shown, with the stored amounts and servings, as Edit does.
+    hold_working_copy(true);
     QuickEditDialog dlg(session_, prompter_, row, this);
     if (dlg.exec() == QDialog::Accepted) refresh_lines();
 }
 
 bool RecipeView::handle_key(QKeyEvent* k, bool release) {
+    const bool function_key = k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F10;
     if (!release) {
         if (k->key() == Qt::Key_Escape) {
             close_recipe_view();
             return true;
         }
-        return k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F10;
+        if (function_key) pressed_key_ = k->key();
+        return function_key;
     }
+    // A release whose press went to another window (F10 saving the recipe
+    // editor, say) is that window's key, not a command here.
+    if (!function_key) return false;
+    if (pressed_key_ != k->key()) return true;
+    pressed_key_ = 0;
     switch (k->key()) {
     case Qt::Key_F1: open_help(help_topic::recipe_view); return true;
     case Qt::Key_F2: lst_ingred_->setFocus(); return true;

@@ -32,6 +32,9 @@ public:
         std::function<int()> count;
         std::function<int(int)> record_at;
         std::function<void(int)> mark_changed;
+        // A recipe was added (record); returns the entry the view goes on
+        // from, given the one it was at.
+        std::function<int(int, int)> recipe_added;
     };
     RecipeView(Session& session, Prompter& prompter, SourceList source, QWidget* parent = nullptr);
     ~RecipeView() override;
@@ -89,6 +92,9 @@ private:
     bool handle_key(QKeyEvent* k, bool release);
     void marked_box_left();
     void popup_options();
+    // Makes the working copy the recipe shown, with the stored amounts when
+    // `stored_amounts` (before anything is written).
+    void hold_working_copy(bool stored_amounts);
 
     Session& session_;
     Prompter& prompter_;
@@ -100,6 +106,10 @@ private:
     bool rearrange_pending_ = false;
     bool closing_ = false;
     bool loading_ = false;
+    bool limiting_ = false;
+    bool mark_pending_ = false;
+    int shown_record_ = 0;
+    int pressed_key_ = 0;
     std::string saved_directions_;
     bool crlf_stripped_ = false;
 

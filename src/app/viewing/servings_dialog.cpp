@@ -7,10 +7,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <tuple>
 
 #include "amounts/serving.hpp"
 #include "help/help_viewer.hpp"
+#include "shell/app_style.hpp"
 #include "shell/qtext.hpp"
 
 namespace sap {
@@ -25,17 +30,33 @@ ServingsDialog::ServingsDialog(Session& session, QWidget* parent)
     txt_serves->setAlignment(Qt::AlignCenter);
     txt_serves->selectAll();
     txt_serves->installEventFilter(this);
-    UpDown1 = new QSpinBox(this);
+    // Room for three digits and no more: the box reads as the number it holds.
+    txt_serves->setFixedWidth(txt_serves->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
+    // The spinner is a pair of arrows beside the box, as tall as the box.
+    UpDown1 = new QWidget(this);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
-    UpDown1->setRange(1, 999);
-    UpDown1->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    UpDown1->setFixedWidth(UpDown1->sizeHint().height() + 4);
-    UpDown1->setFocusPolicy(Qt::NoFocus);
-    UpDown1->setProperty("no_frame", true);
+    auto* arrows = new QVBoxLayout(UpDown1);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    const int arrow_height = std::max(8, txt_serves->sizeHint().height() / 2);
+    for (const auto& [name, arrow, step] : {std::tuple{"cmd_up", Qt::UpArrow, 1}, std::tuple{"cmd_down", Qt::DownArrow, -1}}) {
+        auto* b = new QToolButton(UpDown1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setArrowType(arrow);
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(arrow_height * 3 / 2, arrow_height);
+        arrows->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, step = step] {
+            hscroll1->setValue(std::clamp(hscroll1->value() + step, 1, 999));
+        });
+    }
     hscroll1 = new QScrollBar(Qt::Horizontal, this);
     hscroll1->setObjectName(QStringLiteral("hscroll1"));
     hscroll1->setRange(1, 999);
     hscroll1->setFocusPolicy(Qt::NoFocus);
+    hscroll1->setMinimumWidth(twips_to_pixels(this, 3600));
+    hscroll1->setMinimumHeight(txt_serves->sizeHint().height() * 3 / 4);
     auto* row = new QHBoxLayout();
     row->addStretch();
     row->addWidget(txt_serves);
@@ -45,6 +66,9 @@ ServingsDialog::ServingsDialog(Session& session, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("1"), this), 1, 0);
     grid->addWidget(hscroll1, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("999"), this), 1, 2);
+    grid->setColumnStretch(1, 1);
+    // Nothing here gains from a bigger window.
+    grid->setSizeConstraint(QLayout::SetFixedSize);
     auto* ok = new QPushButton(QStringLiteral("Ok"), this);
     ok->setObjectName(QStringLiteral("cmd_ok"));
     ok->setDefault(true);
@@ -58,9 +82,8 @@ ServingsDialog::ServingsDialog(Session& session, QWidget* parent)
 
     auto sync_from_text = [this](const QString& t) {
         const int n = std::clamp(t.toInt(), 1, 999);
-        QSignalBlocker a(hscroll1), b(UpDown1);
+        QSignalBlocker block(hscroll1);
         hscroll1->setValue(n);
-        UpDown1->setValue(n);
     };
     auto set_text = [this](int v) {
         txt_serves->setText(QString::number(v));
@@ -68,11 +91,9 @@ ServingsDialog::ServingsDialog(Session& session, QWidget* parent)
     };
     connect(txt_serves, &QLineEdit::textChanged, this, sync_from_text);
     connect(hscroll1, &QScrollBar::valueChanged, this, set_text);
-    connect(UpDown1, &QSpinBox::valueChanged, this, set_text);
     connect(ok, &QPushButton::clicked, this, &ServingsDialog::ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     sync_from_text(txt_serves->text());
-    setMinimumWidth(320);
 }
 
 bool ServingsDialog::eventFilter(QObject* o, QEvent* e) {

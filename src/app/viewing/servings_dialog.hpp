@@ -5,7 +5,7 @@
 
 class QLineEdit;
 class QScrollBar;
-class QSpinBox;
+class QWidget;
 
 namespace sap {
 
@@ -15,7 +15,7 @@ public:
     ServingsDialog(Session& session, QWidget* parent = nullptr);
     QLineEdit* txt_serves;
     QScrollBar* hscroll1;
-    QSpinBox* UpDown1;
+    QWidget* UpDown1; // the up and down arrows
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

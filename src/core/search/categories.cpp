@@ -92,7 +92,7 @@ std::optional<int> replace_category(Cookbook& book, CategoryMaintenance& mainten
     const char* what = action == ReplaceAction::CategoryOnly      ? " Category "
                        : action == ReplaceAction::SubcategoryOnly ? " Subcategory "
                                                                   : " Both Category and Subcategory ";
-    if (!prompter.yes("Confirm", "Replacing" + std::string(what) + from + " with " + to + ".\n\r\n\r" +
+    if (!prompter.yes("Confirm", "Replacing " + std::string(what) + from + " with " + to + ".\n\r\n\r" +
                                      "This will apply to all recipes in the database.\n\r\n\rAre You Sure ?"))
         return std::nullopt;
     const int changed = replace_in_records(book, action, from, to);
