@@ -10,13 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "nutrition/quick_file.hpp"
+
 namespace sap {
 
 struct CurrentRecipe;
 
-// Index order of the ten values: calories, fat, cholesterol, sodium, protein,
-// carbohydrate, fiber, user 1, user 2, cost. A negative value is unknown.
-inline constexpr int kNutrientCount = 10;
+// The ten values in the food file's order (calories, fat, cholesterol,
+// sodium, protein, carbohydrate, fiber, user 1, user 2, cost); a negative
+// value is unknown.
 using NutrientValues = std::array<double, kNutrientCount>;
 
 struct NutritionLine {
