@@ -20,9 +20,11 @@
 #include "window_harness.hpp"
 #include "exchange/file_chooser.hpp"
 #include "help/help_viewer.hpp"
+#include "nutrition/quick_file.hpp"
 #include "shell/main_window.hpp"
 #include "shell/speed_bar_dialog.hpp"
 #include "shell/program.hpp"
+#include "shell/session.hpp"
 #include "shell/recipe_list_model.hpp"
 #include "shell/small_windows.hpp"
 #include "shell/toolbar_store.hpp"
@@ -548,6 +550,10 @@ private slots:
         NoFiles no_files;
         for (const QString& name : names) {
             Workspace ws(recipes);
+            // With food values at hand, so Nutrition Maintenance is open too.
+            QuickIngredientRecord butter;
+            butter.name = "BUTTER";
+            write_quick_records(ws.dir + kQuickIngredientFile, ws.dir + "q.ntr", {butter});
             test::ScriptedPrompter prompter;
             Program program(ws.dir, prompter);
             QVERIFY(program.start());

@@ -373,7 +373,7 @@ private slots:
         report_window()->findChild<QAction*>(QStringLiteral("mnu_size_12"))->trigger();
         QCOMPARE(report_window()->Text1->font().pointSize(), 12);
         // F8 in the report closes it and stores its place.
-        QTest::keyRelease(report_window()->Text1, Qt::Key_F8);
+        QTest::keyClick(report_window()->Text1, Qt::Key_F8);
         QTRY_VERIFY(!report_window());
         QCOMPARE(k.session().settings.nutrition_window_font, std::int16_t(4));
         QVERIFY(k.session().settings.nutrition_window_opts[0] != -1);

@@ -128,17 +128,14 @@ bool NutritionWindow::show_report(bool second_recipe_shown, bool opening) {
 }
 
 bool NutritionWindow::eventFilter(QObject* o, QEvent* e) {
-    if (o == Text1 && e->type() == QEvent::KeyRelease) {
+    // F2-F9 and Esc are the recipe view's keys, press and release alike (the
+    // view acts on a release only when it saw the press).
+    if (o == Text1 && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && view_key) {
         auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() >= Qt::Key_F2 && k->key() <= Qt::Key_F9 && !k->isAutoRepeat() && view_key) {
-            view_key(k);
-            return true;
-        }
-    }
-    if (o == Text1 && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Escape && view_key) {
-            view_key(k);
+        const bool release = e->type() == QEvent::KeyRelease;
+        const bool f_key = k->key() >= Qt::Key_F2 && k->key() <= Qt::Key_F9 && !k->isAutoRepeat();
+        if (f_key || (k->key() == Qt::Key_Escape && !release)) {
+            view_key(k, release);
             return true;
         }
     }

@@ -25,8 +25,8 @@ public:
     bool show_report(bool second_recipe_shown, bool opening);
 
     QPlainTextEdit* Text1;
-    // Keys released in the report that belong to the recipe view.
-    std::function<void(QKeyEvent*)> view_key;
+    // Keys pressed and released in the report that belong to the recipe view.
+    std::function<void(QKeyEvent*, bool release)> view_key;
     // The right button: the recipe view's options menu at this place.
     std::function<void(const QPoint&)> view_menu;
     // Moving over the report: a hint for the view's hint line.

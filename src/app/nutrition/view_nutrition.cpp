@@ -32,13 +32,7 @@ void RecipeView::toggle_nutrition_window() {
         nutrition_ = nullptr;
         rearrange_pending_ = true;
     });
-    w->view_key = [this](QKeyEvent* k) {
-        if (k->key() == Qt::Key_Escape) {
-            close_recipe_view();
-        } else {
-            handle_key(k, true);
-        }
-    };
+    w->view_key = [this](QKeyEvent* k, bool release) { handle_key(k, release); };
     w->view_menu = [this](const QPoint& at) { menu_->popup(at); };
     w->view_hint = [this](const QString& text) { show_hint(text, true); };
     if (session_.settings.arrange_on_nutrition == 1) arrange(session_.settings.view_arrange);
