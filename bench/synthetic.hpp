@@ -39,13 +39,14 @@ inline void make_recipe(CurrentRecipe& c, std::mt19937& rng, int n) {
 // Adds `count` recipes to the cookbook in bulk.
 inline void fill_cookbook(Cookbook& book, int count, unsigned seed = 1) {
     std::mt19937 rng(seed);
-    Cookbook::Hold hold(book);
+    Cookbook::Batch batch(book);
     RecipeStore store(book);
     store.bulk_mode = 1;
     for (int i = 0; i < count; ++i) {
         make_recipe(store.current, rng, i);
         store.write_recipe();
     }
+    batch.finish();
     book.collect_active_categories();
 }
 

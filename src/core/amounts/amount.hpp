@@ -100,11 +100,16 @@ AmountEntryResult normalise_amount_entry(std::string_view text, const AmountOpti
 // decimal form, then short or long form. The source line, a line without a
 // TAB and a line with an unreadable amount are returned as they are.
 std::string prepare_line_for_display(std::string_view line, const AmountOptions& options);
+// The same into `out`, reusing its storage (line must not lie inside out).
+void prepare_line_for_display(std::string_view line, const AmountOptions& options, std::string& out);
 
 // Only the first occurrence of each of 1/4, 1/2, 3/4 (in that order) anywhere
 // in the line is swapped.
 std::string to_short_form(std::string_view line);
 std::string to_long_form(std::string_view line);
+// The same on a line in place.
+void make_short_form(std::string& line);
+void make_long_form(std::string& line);
 
 // A whole-number figure right-aligned in 6 columns; a negative (unknown)
 // figure shows as "?". Longer texts are returned unchanged.

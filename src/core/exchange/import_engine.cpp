@@ -172,8 +172,11 @@ void Importer::run(std::string text, const std::string& path) {
     } restore{store_, reader_};
     store_.bulk_mode = 1;
     if (options_.track) store_.mark_new = 1;
+    const int records_before = book.record_count();
     try {
-        Cookbook::Hold hold(book);
+        // The recipes reach the files in batches; whatever stops the import,
+        // the cookbook on disk is sound.
+        Cookbook::Batch batch(book);
         switch (summary_.format) {
         case ImportFormat::OwnExport: parse_own_export(in, recipe_, *this); break;
         case ImportFormat::OwnWebPage: parse_own_web_page(in, recipe_, *this); break;
@@ -183,8 +186,11 @@ void Importer::run(std::string text, const std::string& path) {
         case ImportFormat::RecipeBox: parse_recipe_box(in, recipe_, *this); break;
         default: break;
         }
+        batch.finish();
     } catch (const std::exception& e) {
         summary_.failed = true;
+        // Recipes of a batch that could not be written are not in the cookbook.
+        summary_.imported = std::min(summary_.imported, book.record_count() - records_before);
         prompter_.ask({std::string(kImportErrorTitle), import_error_message(e.what()), Icon::Error, Buttons::Ok, 0, true});
     }
 }

@@ -34,36 +34,94 @@ RecordFile& Cookbook::file(FileId id) {
     static constexpr std::size_t lengths[] = {IndexRecord::kLength, PointerRecord::kLength, kIngredientLineLength,
                                               kDirectionChunkLength};
     auto i = static_cast<std::size_t>(id);
-    if (!files_[i]) files_[i] = std::make_unique<RecordFile>(path(names[i]), lengths[i]);
+    if (!files_[i]) {
+        files_[i] = std::make_unique<RecordFile>(path(names[i]), lengths[i]);
+        files_[i]->keep_blocks(holds_ > 0 && keep_blocks_);
+        files_[i]->gather_writes(batches_ > 0);
+    }
     return *files_[i];
 }
 
-void Cookbook::close_files() {
-    for (auto& f : files_) f.reset();
-}
-
-void Cookbook::release_files() { close_files(); }
-
-void Cookbook::read_many(FileId id, const std::int32_t* numbers, std::size_t n, std::uint8_t* out, std::uint8_t blank) {
-    RecordFile& f = file(id);
-    const std::size_t len = f.record_length();
-    std::size_t i = 0;
-    while (i < n) {
-        std::size_t j = i + 1;
-        while (j < n && static_cast<std::int64_t>(numbers[j]) == static_cast<std::int64_t>(numbers[j - 1]) + 1) ++j;
-        if (!f.read(numbers[i], out + i * len, static_cast<std::int64_t>(j - i))) {
-            // Part of the run lies outside the file: one record at a time.
-            for (std::size_t k = i; k < j; ++k)
-                if (!f.read(numbers[k], out + k * len, 1)) std::memset(out + k * len, blank, len);
+void Cookbook::write_gathered() {
+    // The records a recipe is made of before the records that name them.
+    static constexpr FileId order[] = {FileId::Ingredients, FileId::Directions, FileId::Pointers, FileId::Index};
+    try {
+        for (FileId id : order)
+            if (auto& f = files_[static_cast<std::size_t>(id)]) f->flush();
+    } catch (...) {
+        // The rest of the batch is lost with the error (written later it
+        // could name records that never arrived); the RecipeIndex keeps only
+        // the records that reached index.kbx.
+        for (auto& f : files_)
+            if (f) f->drop_gathered();
+        std::int64_t stored = files_[0] ? files_[0]->count() : 0;
+        if (static_cast<std::int64_t>(index_.size()) > stored) {
+            index_.resize(static_cast<std::size_t>(stored));
+            count_records();
         }
-        i = j;
+        throw;
     }
 }
 
+void Cookbook::close_files() {
+    try {
+        write_gathered();
+    } catch (...) {
+        // Reported by the operation that failed, or by Batch::finish.
+    }
+    for (auto& f : files_) f.reset();
+}
+
+void Cookbook::release_files() {
+    write_gathered();
+    close_files();
+}
+
+void Cookbook::read_many(FileId id, const std::int32_t* numbers, std::size_t n, std::uint8_t* out, std::uint8_t blank) {
+    file(id).read_many(numbers, n, out, blank);
+}
+
 void Cookbook::end_operation() {
-    for (auto& f : files_)
-        if (f) f->flush();
+    if (batches_ > 0) {
+        std::size_t gathered = 0;
+        for (auto& f : files_)
+            if (f) gathered += f->gathered_bytes();
+        if (gathered >= batch_bytes) write_gathered();
+        return;
+    }
+    write_gathered();
     if (holds_ == 0) close_files();
+}
+
+Cookbook::Batch::Batch(Cookbook& book) : book_(&book), hold_(book) {
+    if (book_->batches_++ == 0)
+        for (auto& f : book_->files_)
+            if (f) f->gather_writes(true);
+}
+
+Cookbook::Batch::~Batch() {
+    if (--book_->batches_ > 0) return;
+    try {
+        book_->write_gathered();
+    } catch (...) {
+        // The error that ended the work is the one reported.
+    }
+    for (auto& f : book_->files_)
+        if (f) f->gather_writes(false);
+}
+
+void Cookbook::Batch::finish() { book_->write_gathered(); }
+
+void Cookbook::count_records() {
+    total_recipes = marked_count = deleted_count = 0;
+    for (const IndexRecord& rec : index_) {
+        if (rec.deleted == 1) {
+            ++deleted_count;
+        } else {
+            ++total_recipes;
+            if (rec.marked == 1) ++marked_count;
+        }
+    }
 }
 
 namespace {
@@ -94,7 +152,7 @@ void keep_partial_record(const std::string& dir, const char* name, std::size_t l
 
 void Cookbook::load_index(const Progress& progress, Problems* problems) {
     index_.clear();
-    total_recipes = marked_count = deleted_count = 0;
+    count_records();
     if (!fs::is_directory(dir_)) throw StoreError("The cookbook directory " + dir_ + " does not exist");
     // Before anything is read: a compaction cut short is completed or undone,
     // so the files read below belong together.
@@ -130,16 +188,11 @@ void Cookbook::load_index(const Progress& progress, Problems* problems) {
                                         std::to_string(r));
                 rec.record_number = r;
             }
-            if (rec.deleted == 1) {
-                ++deleted_count;
-            } else {
-                ++total_recipes;
-                if (rec.marked == 1) ++marked_count;
-            }
             index_.push_back(std::move(rec));
         }
         if (progress) progress(first + k - 1, n);
     }
+    count_records();
     end_operation();
 }
 
@@ -273,8 +326,16 @@ template <typename Rec> void write_slot(const std::string& p, int r, const Rec& 
 
 PictureRecord Cookbook::read_picture(int r) const { return read_slot<PictureRecord>(path(kPictureFile), r); }
 MediaRecord Cookbook::read_media(int r) const { return read_slot<MediaRecord>(path(kMediaFile), r); }
-void Cookbook::write_picture(int r, const PictureRecord& rec) { write_slot(path(kPictureFile), r, rec); }
-void Cookbook::write_media(int r, const MediaRecord& rec) { write_slot(path(kMediaFile), r, rec); }
+// A slot belongs to its recipe only once the recipe is in the files: written
+// before, a kill would leave it to whichever recipe takes that number next.
+void Cookbook::write_picture(int r, const PictureRecord& rec) {
+    write_gathered();
+    write_slot(path(kPictureFile), r, rec);
+}
+void Cookbook::write_media(int r, const MediaRecord& rec) {
+    write_gathered();
+    write_slot(path(kMediaFile), r, rec);
+}
 
 void create_new_cookbook(const std::string& dir_in) {
     std::string dir = as_cookbook_dir(dir_in);

@@ -3,6 +3,8 @@
 // a whole recipe: read_recipe, read_second_recipe and write_recipe.
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "amounts/amount.hpp"
 #include "store/cookbook.hpp"
@@ -71,14 +73,18 @@ public:
     Cookbook& book() { return book_; }
 
 private:
+    // The records of the recipe read last, kept between reads so that a run
+    // over many recipes allocates nothing per recipe.
     struct Loaded {
-        std::array<std::string, kMaxIngredientLines> lines;
-        int line_count = 0;
-        std::string directions;
         PointerRecord pointers;
+        std::vector<std::uint8_t> lines;  // ingredient_count records
+        std::vector<std::uint8_t> chunks; // direction_count records
     };
-    Loaded load(int record, Problems* problems);
+    void load(int record, Problems* problems);
+    std::string_view loaded_line(int i) const;
 
+    Loaded loaded_;
+    std::string scratch_;
     Cookbook& book_;
 };
 
