@@ -247,7 +247,8 @@ Utf8Census utf8_census(std::string_view s) {
 // UTF-16 without a mark: most characters of recipe text are ASCII, so one
 // half of every pair is zero.
 bool looks_utf16(std::string_view s, bool little_endian) {
-    if (s.size() < 4) return false;
+    // Without a zero byte no half of a pair is zero.
+    if (s.size() < 4 || s.find('\0') == std::string_view::npos) return false;
     std::size_t pairs = s.size() / 2, zero_high = 0, zero_low = 0;
     for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
         unsigned char lo = static_cast<unsigned char>(s[little_endian ? i : i + 1]);
@@ -374,16 +375,21 @@ std::string convert_to_windows1252(std::string_view s, TextEncoding from) {
     std::string out;
     out.reserve(s.size());
     switch (from) {
-    case TextEncoding::Windows1252:
-        for (char ch : s) {
-            auto b = static_cast<unsigned char>(ch);
+    case TextEncoding::Windows1252: {
+        // Runs of bytes that stay as they are are copied whole.
+        std::size_t run = 0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            auto b = static_cast<unsigned char>(s[i]);
             // Unassigned here but letters in code page 437: a file that mixes the two.
-            if (b >= 0x80 && class_of(kClass1252, b) == 'R' && class_of(kClass437, b) == 'L')
+            if (b >= 0x80 && class_of(kClass1252, b) == 'R' && class_of(kClass437, b) == 'L') {
+                out.append(s.substr(run, i - run));
                 append_windows1252(out, kCp437[b - 0x80]);
-            else
-                out += ch;
+                run = i + 1;
+            }
         }
+        out.append(s.substr(run));
         break;
+    }
     case TextEncoding::Cp437:
         for (char ch : s) {
             auto b = static_cast<unsigned char>(ch);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "exchange/mastercook_parser.hpp"
 #include "exchange/mealmaster_parser.hpp"
@@ -85,16 +84,16 @@ Importer::Importer(RecipeStore& store, const ImportOptions& options, Prompter& p
     : store_(store), options_(options.effective()), prompter_(prompter), progress_(std::move(progress)) {}
 
 ImportSummary Importer::import_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
+    std::ifstream probe(path, std::ios::binary);
+    if (!probe) {
         summary_ = {};
         summary_.failed = true;
         prompter_.ask({std::string(kImportErrorTitle), import_error_message("(" + path + " cannot be read)"),
                        Icon::Error, Buttons::Ok, 0, true});
         return summary_;
     }
-    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    return import_bytes(bytes, path);
+    probe.close();
+    return import_bytes(read_whole_file(path), path);
 }
 
 ImportSummary Importer::import_bytes(std::string_view bytes, const std::string& path) {

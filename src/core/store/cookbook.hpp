@@ -29,7 +29,7 @@ inline constexpr const char* kCategoryFile = "cat.kbx";
 inline constexpr int kCategoryCapacity = 500;
 inline constexpr int kActiveCategorySlots = 500;
 // How much a batch of writes gathers before it goes to the files.
-inline constexpr std::size_t kBatchBytes = 4u << 20;
+inline constexpr std::size_t kBatchBytes = 1u << 20;
 
 // The eight categories of a new cookbook, as written to its cat.kbx.
 const std::vector<std::string>& default_categories();

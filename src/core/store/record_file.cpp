@@ -230,7 +230,11 @@ void RecordFile::write(std::int64_t first, const std::uint8_t* data, std::int64_
         } else if (last && offset >= last->offset && offset + static_cast<std::int64_t>(size) <= last_end) {
             std::memcpy(last->bytes.data() + (offset - last->offset), data, size);
         } else {
-            pending_.push_back({offset, std::vector<std::uint8_t>(data, data + size)});
+            // The storage of the last batch is used again: fresh memory costs
+            // more to touch than to fill.
+            pending_.push_back({offset, std::move(spare_)});
+            spare_ = {};
+            pending_.back().bytes.assign(data, data + size);
         }
         gathered_ += size;
     }
@@ -243,14 +247,24 @@ void RecordFile::flush() {
         pieces.swap(pending_);
         gathered_ = 0;
         for (const Piece& p : pieces) put(p.offset, p.bytes.data(), p.bytes.size());
+        spare_ = std::move(pieces.front().bytes);
+        spare_.clear();
     }
     if (file_ && writable_ && std::fflush(file_) != 0) throw StoreError("Cannot write " + path_ + ": " + why());
 }
 
 std::string read_whole_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return {};
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    in.seekg(0);
+    std::string out(static_cast<std::size_t>(size), '\0');
+    in.read(out.data(), size);
+    out.resize(static_cast<std::size_t>(in.gcount()));
+    // Whatever was added since its length was taken.
+    out.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return out;
 }
 
 void replace_file(const std::string& path, const std::string& contents) {

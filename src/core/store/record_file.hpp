@@ -94,6 +94,7 @@ private:
     std::vector<Block> blocks_; // by block number
     bool gather_ = false;
     std::vector<Piece> pending_;
+    std::vector<std::uint8_t> spare_;
     std::size_t gathered_ = 0;
 };
 
