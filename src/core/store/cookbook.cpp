@@ -1,6 +1,7 @@
 #include "store/cookbook.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <unordered_set>
@@ -213,42 +214,77 @@ std::vector<int> Cookbook::sorted_live_records() const {
     return in_list_order(std::move(live));
 }
 
+namespace {
+
+// The first eight bytes of a folded name as one number that orders as the
+// bytes do.
+std::uint64_t key_prefix(const unsigned char* k) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v = (v << 8) | k[i];
+    return v;
+}
+
+} // namespace
+
 std::vector<int> Cookbook::in_list_order(std::vector<int> records) const {
     constexpr std::size_t W = 40;
+    static const auto fold = [] {
+        std::array<unsigned char, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(fold_case_cp1252(static_cast<char>(c)));
+        return t;
+    }();
     // One folded key per distinct record, built once: the sort compares keys
-    // many times over. Numbers without a record get no key and go last.
-    std::vector<std::size_t> slot(index_.size() + 1, 0);
-    std::vector<char> keys;
+    // many times over. The sort itself runs over small items that carry the
+    // start of the key, so that most comparisons touch nothing else. Numbers
+    // without a record get no key and go last.
+    std::vector<std::uint32_t> slot(index_.size() + 1, 0);
+    std::vector<unsigned char> keys;
+    keys.reserve(records.size() * W);
     for (int r : records) {
         if (!has_record(r) || slot[static_cast<std::size_t>(r)] != 0) continue;
         const std::string& name = index_[static_cast<std::size_t>(r - 1)].name;
         std::size_t at = keys.size();
         keys.resize(at + W, ' ');
         std::size_t len = std::min(name.size(), W);
-        for (std::size_t j = 0; j < len; ++j) keys[at + j] = fold_case_cp1252(name[j]);
-        slot[static_cast<std::size_t>(r)] = at / W + 1;
+        for (std::size_t j = 0; j < len; ++j) keys[at + j] = fold[static_cast<unsigned char>(name[j])];
+        slot[static_cast<std::size_t>(r)] = static_cast<std::uint32_t>(at / W + 1);
     }
-    std::vector<const char*> key(index_.size() + 1, nullptr);
-    for (std::size_t r = 1; r < slot.size(); ++r)
-        if (slot[r] != 0) key[r] = keys.data() + (slot[r] - 1) * W;
-    auto key_of = [&](int r) { return has_record(r) ? key[static_cast<std::size_t>(r)] : nullptr; };
-    std::sort(records.begin(), records.end(), [&](int a, int b) {
-        const char* ka = key_of(a);
-        const char* kb = key_of(b);
-        if (ka && kb) {
-            int c = std::memcmp(ka, kb, W);
+    struct Item {
+        std::uint64_t head = 0;
+        std::uint32_t key = 0; // slot, 0 = no record
+        int record = 0;
+    };
+    std::vector<Item> items(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const int r = records[i];
+        Item& it = items[i];
+        it.record = r;
+        it.key = has_record(r) ? slot[static_cast<std::size_t>(r)] : 0;
+        if (it.key != 0) it.head = key_prefix(keys.data() + (it.key - 1) * W);
+    }
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (a.key && b.key) {
+            if (a.head != b.head) return a.head < b.head;
+            int c = std::memcmp(keys.data() + (a.key - 1) * W + 8, keys.data() + (b.key - 1) * W + 8, W - 8);
             if (c != 0) return c < 0;
-        } else if (ka || kb) {
-            return kb == nullptr;
+        } else if (a.key || b.key) {
+            return b.key == 0;
         }
-        return a < b;
+        return a.record < b.record;
     });
+    for (std::size_t i = 0; i < items.size(); ++i) records[i] = items[i].record;
     return records;
 }
 
 std::string Cookbook::list_row(int r) const {
     const IndexRecord& rec = record(r);
-    return pad_to(rec.name, 40) + (rec.marked == 1 ? " *" : "  ");
+    std::string row;
+    row.reserve(42);
+    row.append(rec.name, 0, std::min<std::size_t>(rec.name.size(), 40));
+    row.resize(40, ' ');
+    row += rec.marked == 1 ? " *" : "  ";
+    return row;
 }
 
 void Cookbook::load_categories() {
