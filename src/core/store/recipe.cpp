@@ -181,7 +181,7 @@ void RecipeStore::read_recipe(int record, Problems* problems) {
         else line.assign(kIngredientLineLength, ' ');
     }
     current.ingredient_count = lines;
-    current.directions.assign(loaded_.chunks.begin(), loaded_.chunks.end());
+    current.directions.assign(reinterpret_cast<const char*>(loaded_.chunks.data()), loaded_.chunks.size());
     current.pointers = loaded_.pointers;
 }
 
@@ -203,7 +203,7 @@ void RecipeStore::read_second_recipe(int record, Problems* problems) {
         else make_long_form(line);
     }
     second.ingredient_count = lines;
-    second.directions.assign(loaded_.chunks.begin(), loaded_.chunks.end());
+    second.directions.assign(reinterpret_cast<const char*>(loaded_.chunks.data()), loaded_.chunks.size());
     second.pointers = loaded_.pointers;
 }
 
