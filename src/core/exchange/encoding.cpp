@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace sap {
 
@@ -223,12 +224,27 @@ std::size_t utf8_sequence(std::string_view s, std::size_t i, char32_t& cp) {
     return len;
 }
 
+// The position of the first byte from `from` on with its high bit set, or
+// the size: recipe files are nearly all ASCII, so eight bytes are looked at
+// in one go.
+std::size_t next_high_byte(std::string_view s, std::size_t from) {
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    while (from + 8 <= s.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + from, 8);
+        if (word & kHigh) break;
+        from += 8;
+    }
+    while (from < s.size() && static_cast<unsigned char>(s[from]) < 0x80) ++from;
+    return from;
+}
+
 Utf8Census utf8_census(std::string_view s) {
     Utf8Census c;
     std::size_t i = 0;
     while (i < s.size()) {
         if (static_cast<unsigned char>(s[i]) < 0x80) {
-            ++i;
+            i = next_high_byte(s, i);
             continue;
         }
         char32_t cp;
@@ -305,9 +321,8 @@ TextEncoding detect_text_encoding(std::string_view s, bool prefer_cp437) {
     if (u.sequences > 0 && u.stray * 8 <= u.sequences) return TextEncoding::Utf8;
     if (u.sequences == 0 && u.stray == 0) return TextEncoding::Windows1252;
     long score437 = 0, score1252 = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
+    for (std::size_t i = next_high_byte(s, 0); i < s.size(); i = next_high_byte(s, i + 1)) {
         auto b = static_cast<unsigned char>(s[i]);
-        if (b < 0x80) continue;
         auto prev = i > 0 ? static_cast<unsigned char>(s[i - 1]) : ' ';
         auto next = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : ' ';
         score437 += fit(class_of(kClass437, b), prev, next);
@@ -378,7 +393,7 @@ std::string convert_to_windows1252(std::string_view s, TextEncoding from) {
     case TextEncoding::Windows1252: {
         // Runs of bytes that stay as they are are copied whole.
         std::size_t run = 0;
-        for (std::size_t i = 0; i < s.size(); ++i) {
+        for (std::size_t i = next_high_byte(s, 0); i < s.size(); i = next_high_byte(s, i + 1)) {
             auto b = static_cast<unsigned char>(s[i]);
             // Unassigned here but letters in code page 437: a file that mixes the two.
             if (b >= 0x80 && class_of(kClass1252, b) == 'R' && class_of(kClass437, b) == 'L') {
