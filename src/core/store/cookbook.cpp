@@ -216,8 +216,7 @@ std::vector<int> Cookbook::sorted_live_records() const {
 
 namespace {
 
-// The first eight bytes of a folded name as one number that orders as the
-// bytes do.
+// Eight bytes of a folded name as one number that orders as the bytes do.
 std::uint64_t key_prefix(const unsigned char* k) {
     std::uint64_t v = 0;
     for (int i = 0; i < 8; ++i) v = (v << 8) | k[i];
@@ -251,8 +250,8 @@ std::vector<int> Cookbook::in_list_order(std::vector<int> records) const {
         slot[static_cast<std::size_t>(r)] = static_cast<std::uint32_t>(at / W + 1);
     }
     struct Item {
-        std::uint64_t head = 0;
-        std::uint32_t key = 0; // slot, 0 = no record
+        std::uint64_t head = 0, next = 0; // the key's first sixteen bytes
+        std::uint32_t key = 0;            // slot, 0 = no record
         int record = 0;
     };
     std::vector<Item> items(records.size());
@@ -261,12 +260,16 @@ std::vector<int> Cookbook::in_list_order(std::vector<int> records) const {
         Item& it = items[i];
         it.record = r;
         it.key = has_record(r) ? slot[static_cast<std::size_t>(r)] : 0;
-        if (it.key != 0) it.head = key_prefix(keys.data() + (it.key - 1) * W);
+        if (it.key != 0) {
+            it.head = key_prefix(keys.data() + (it.key - 1) * W);
+            it.next = key_prefix(keys.data() + (it.key - 1) * W + 8);
+        }
     }
     std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
         if (a.key && b.key) {
             if (a.head != b.head) return a.head < b.head;
-            int c = std::memcmp(keys.data() + (a.key - 1) * W + 8, keys.data() + (b.key - 1) * W + 8, W - 8);
+            if (a.next != b.next) return a.next < b.next;
+            int c = std::memcmp(keys.data() + (a.key - 1) * W + 16, keys.data() + (b.key - 1) * W + 16, W - 16);
             if (c != 0) return c < 0;
         } else if (a.key || b.key) {
             return b.key == 0;
@@ -277,14 +280,18 @@ std::vector<int> Cookbook::in_list_order(std::vector<int> records) const {
     return records;
 }
 
-std::string Cookbook::list_row(int r) const {
-    const IndexRecord& rec = record(r);
+std::string list_row_text(std::string_view name, bool marked) {
     std::string row;
     row.reserve(42);
-    row.append(rec.name, 0, std::min<std::size_t>(rec.name.size(), 40));
+    row.append(name.substr(0, 40));
     row.resize(40, ' ');
-    row += rec.marked == 1 ? " *" : "  ";
+    row += marked ? " *" : "  ";
     return row;
+}
+
+std::string Cookbook::list_row(int r) const {
+    const IndexRecord& rec = record(r);
+    return list_row_text(rec.name, rec.marked == 1);
 }
 
 void Cookbook::load_categories() {

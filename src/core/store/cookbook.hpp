@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/record_file.hpp"
@@ -33,6 +34,10 @@ inline constexpr std::size_t kBatchBytes = 1u << 20;
 
 // The eight categories of a new cookbook, as written to its cat.kbx.
 const std::vector<std::string>& default_categories();
+
+// The main list's row for a recipe name: the name cut or padded to 40
+// characters, then " *" when marked or two spaces.
+std::string list_row_text(std::string_view name, bool marked);
 
 // Adds a trailing '/' when it is missing.
 std::string as_cookbook_dir(std::string dir);
