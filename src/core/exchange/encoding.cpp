@@ -386,6 +386,15 @@ void append_windows1252(std::string& out, char32_t cp) {
     out += '?';
 }
 
+bool converts_unchanged(std::string_view s, TextEncoding from) {
+    if (from != TextEncoding::Windows1252) return false;
+    for (std::size_t i = next_high_byte(s, 0); i < s.size(); i = next_high_byte(s, i + 1)) {
+        auto b = static_cast<unsigned char>(s[i]);
+        if (class_of(kClass1252, b) == 'R' && class_of(kClass437, b) == 'L') return false;
+    }
+    return true;
+}
+
 std::string convert_to_windows1252(std::string_view s, TextEncoding from) {
     std::string out;
     out.reserve(s.size());

@@ -93,10 +93,15 @@ ImportSummary Importer::import_file(const std::string& path) {
         return summary_;
     }
     probe.close();
-    return import_bytes(read_whole_file(path), path);
+    std::string bytes = read_whole_file(path);
+    return import_from(bytes, &bytes, path);
 }
 
 ImportSummary Importer::import_bytes(std::string_view bytes, const std::string& path) {
+    return import_from(bytes, nullptr, path);
+}
+
+ImportSummary Importer::import_from(std::string_view bytes, std::string* owned, const std::string& path) {
     summary_ = {};
     recipe_.clear();
     path_ = path;
@@ -105,7 +110,8 @@ ImportSummary Importer::import_bytes(std::string_view bytes, const std::string& 
     bool meal_master_like = text_start != std::string_view::npos &&
                             (bytes.substr(text_start).starts_with("MMM") || bytes.substr(text_start).starts_with("---"));
     summary_.encoding = detect_text_encoding(bytes, meal_master_like);
-    run(convert_to_windows1252(bytes, summary_.encoding), path);
+    if (owned && converts_unchanged(bytes, summary_.encoding)) run(std::move(*owned), path);
+    else run(convert_to_windows1252(bytes, summary_.encoding), path);
     return summary_;
 }
 

@@ -134,6 +134,8 @@ private:
     void not_delimited(const std::string& line) override;
     void attachments(const Attachments& found) override;
 
+    // `owned`, when given, holds the bytes and may be taken over.
+    ImportSummary import_from(std::string_view bytes, std::string* owned, const std::string& path);
     void run(std::string text, const std::string& path);
     bool report();
     bool duplicate(const std::string& name) const;
