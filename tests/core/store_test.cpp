@@ -112,11 +112,17 @@ TEST(RecordLayer, GatheredWritesAreReadAtOnceAndReachTheFileAtFlush) {
     spit(p, "aaaabbbb");
     RecordFile f(p, 4);
     f.gather_writes(true);
-    write_record(f, 3, "cccc");
-    write_record(f, 4, "dddd"); // joins the one before
-    write_record(f, 2, "BBBB"); // over a record in the file
-    write_record(f, 4, "DDDD"); // over a gathered one
-    write_record(f, 7, "gggg"); // past a gap, which reads as zeros
+    const std::pair<int, const char*> writes[] = {
+        {3, "cccc"},
+        {4, "dddd"}, // joins the one before
+        {2, "BBBB"}, // over a record in the file
+        {4, "DDDD"}, // over a gathered one
+        {7, "gggg"}, // past a gap, which reads as zeros
+    };
+    auto write_all = [&] {
+        for (const auto& [r, bytes] : writes) write_record(f, r, bytes);
+    };
+    write_all();
     const std::string expected = std::string("aaaaBBBBccccDDDD") + std::string(8, '\0') + "gggg";
     EXPECT_EQ(f.count(), 7);
     EXPECT_EQ(read_all_records(f), expected);
@@ -126,9 +132,7 @@ TEST(RecordLayer, GatheredWritesAreReadAtOnceAndReachTheFileAtFlush) {
     EXPECT_EQ(f.count(), 2);
     EXPECT_EQ(slurp(p), "aaaabbbb");
 
-    for (const auto& [r, bytes] : std::vector<std::pair<int, std::string>>{
-             {3, "cccc"}, {4, "dddd"}, {2, "BBBB"}, {4, "DDDD"}, {7, "gggg"}})
-        write_record(f, r, bytes);
+    write_all();
     f.flush();
     EXPECT_EQ(slurp(p), expected);
     EXPECT_EQ(f.gathered_bytes(), 0u);
