@@ -11,21 +11,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace sap;
 
-// The largest cookbook, built once; the compaction benchmark works on copies.
-const std::string& search_cookbook() {
-    static const std::string dir = [] {
-        std::string d = (fs::temp_directory_path() / "saporia-bench-search").string() + "/";
-        fs::remove_all(d);
-        create_new_cookbook(d);
-        Cookbook book(d);
-        book.load_index();
-        book.ensure_slot_files();
-        bench::fill_cookbook(book, kMaxIndexRecords);
-        return d;
-    }();
-    return dir;
-}
-
 std::vector<int> all_live(const Cookbook& book) {
     std::vector<int> live;
     for (int r = 1; r <= book.record_count(); ++r)
@@ -34,7 +19,7 @@ std::vector<int> all_live(const Cookbook& book) {
 }
 
 void ingredient_search_with(benchmark::State& state, IngredientTerms terms, AmountOptions display) {
-    Cookbook book(search_cookbook());
+    Cookbook book(bench::largest_cookbook());
     book.load_index();
     const std::vector<int> live = all_live(book);
     std::size_t found = 0;
@@ -68,7 +53,7 @@ void BM_CompactLargestCookbook(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(copy);
-        fs::copy(search_cookbook(), copy);
+        fs::copy(bench::largest_cookbook(), copy);
         Cookbook book(copy);
         book.load_index();
         for (int r = 1; r <= book.record_count(); r += 5) {

@@ -1,35 +1,13 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include "synthetic.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace sap;
 
-std::string temp_dir(const char* name) {
-    std::string d = (fs::temp_directory_path() / name).string() + "/";
-    fs::remove_all(d);
-    create_new_cookbook(d);
-    return d;
-}
-
-// The largest cookbook, built once and shared by the read benchmarks.
-const std::string& largest_cookbook() {
-    static const std::string dir = [] {
-        std::string d = temp_dir("saporia-bench-largest");
-        Cookbook book(d);
-        book.load_index();
-        bench::fill_cookbook(book, kMaxIndexRecords);
-        return d;
-    }();
-    return dir;
-}
-
 void BM_LoadIndexAndSortedList(benchmark::State& state) {
-    const std::string& dir = largest_cookbook();
+    const std::string& dir = bench::largest_cookbook();
     for (auto _ : state) {
         Cookbook book(dir);
         book.load_index();
@@ -40,7 +18,7 @@ void BM_LoadIndexAndSortedList(benchmark::State& state) {
 BENCHMARK(BM_LoadIndexAndSortedList)->Unit(benchmark::kMillisecond);
 
 void BM_ReadEveryRecipe(benchmark::State& state) {
-    const std::string& dir = largest_cookbook();
+    const std::string& dir = bench::largest_cookbook();
     Cookbook book(dir);
     book.load_index();
     for (auto _ : state) {
@@ -54,7 +32,7 @@ BENCHMARK(BM_ReadEveryRecipe)->Unit(benchmark::kMillisecond);
 
 // Each read opening and closing the files, as a single user action does.
 void BM_ReadOneRecipeOpeningTheFiles(benchmark::State& state) {
-    const std::string& dir = largest_cookbook();
+    const std::string& dir = bench::largest_cookbook();
     Cookbook book(dir);
     book.load_index();
     RecipeStore store(book);
@@ -69,7 +47,7 @@ BENCHMARK(BM_ReadOneRecipeOpeningTheFiles)->Unit(benchmark::kMicrosecond);
 void BM_AddTenThousandInBulk(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        std::string dir = temp_dir("saporia-bench-add");
+        std::string dir = bench::fresh_cookbook("saporia-bench-add");
         Cookbook book(dir);
         book.load_index();
         state.ResumeTiming();

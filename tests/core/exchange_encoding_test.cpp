@@ -51,8 +51,17 @@ TEST(ImportEncoding, ConversionToWindows1252) {
         {"saut\x82 350\xF8 1\xAB \xC4\xC4 \xFF", TextEncoding::Cp437, "saut\xE9 350\xB0 1\xBD -- \xA0"},
         {"saut\xE9" "ed at 350\xB0", TextEncoding::Cp437, "saut\xE9" "ed at 350\xB0"},
         {"gr\x81n \x80", TextEncoding::Windows1252, "gr\xFCn \x80"},
+        {"a line of plain text long enough to be read in words \x81 then more", TextEncoding::Windows1252,
+         "a line of plain text long enough to be read in words \xFC then more"},
+        {"12 oz. cr\xE8" "me fra\xEE" "che, 2 \x93" "large\x94 eggs", TextEncoding::Windows1252,
+         "12 oz. cr\xE8" "me fra\xEE" "che, 2 \x93" "large\x94 eggs"},
     };
-    for (const Case& c : cases) EXPECT_EQ(convert_to_windows1252(c.bytes, c.from), c.text) << c.bytes;
+    for (const Case& c : cases) {
+        EXPECT_EQ(convert_to_windows1252(c.bytes, c.from), c.text) << c.bytes;
+        // The import takes the bytes over as they are exactly when nothing would change.
+        EXPECT_EQ(converts_unchanged(c.bytes, c.from), c.from == TextEncoding::Windows1252 && c.bytes == c.text)
+            << c.bytes;
+    }
 }
 
 TEST(ImportEncoding, AnyBytesConvertWithoutGrowingWildly) {

@@ -95,6 +95,63 @@ TEST(Records, PictureDefaultsAndPackedPairs) {
     EXPECT_EQ(pack_pair(5, 12), 512);
 }
 
+// Records of four bytes, for the record layer's own tests.
+std::string read_all_records(RecordFile& f) {
+    std::string out(static_cast<std::size_t>(f.count()) * 4, '?');
+    f.read(1, reinterpret_cast<std::uint8_t*>(out.data()), f.count());
+    return out;
+}
+
+void write_record(RecordFile& f, int r, const std::string& four) {
+    f.write(r, reinterpret_cast<const std::uint8_t*>(four.data()));
+}
+
+TEST(RecordLayer, GatheredWritesAreReadAtOnceAndReachTheFileAtFlush) {
+    TempDir dir;
+    const std::string p = dir / "r.kbx";
+    spit(p, "aaaabbbb");
+    RecordFile f(p, 4);
+    f.gather_writes(true);
+    const std::pair<int, const char*> writes[] = {
+        {3, "cccc"},
+        {4, "dddd"}, // joins the one before
+        {2, "BBBB"}, // over a record in the file
+        {4, "DDDD"}, // over a gathered one
+        {7, "gggg"}, // past a gap, which reads as zeros
+    };
+    auto write_all = [&] {
+        for (const auto& [r, bytes] : writes) write_record(f, r, bytes);
+    };
+    write_all();
+    const std::string expected = std::string("aaaaBBBBccccDDDD") + std::string(8, '\0') + "gggg";
+    EXPECT_EQ(f.count(), 7);
+    EXPECT_EQ(read_all_records(f), expected);
+    EXPECT_EQ(slurp(p), "aaaabbbb");
+    write_record(f, 8, "hhhh");
+    f.drop_gathered();
+    EXPECT_EQ(f.count(), 2);
+    EXPECT_EQ(slurp(p), "aaaabbbb");
+
+    write_all();
+    f.flush();
+    EXPECT_EQ(slurp(p), expected);
+    EXPECT_EQ(f.gathered_bytes(), 0u);
+}
+
+TEST(RecordLayer, KeptBlocksFollowWhatIsWritten) {
+    TempDir dir;
+    const std::string p = dir / "r.kbx";
+    spit(p, "aaaabbbb");
+    RecordFile f(p, 4);
+    f.keep_blocks(true);
+    EXPECT_EQ(read_all_records(f), "aaaabbbb");
+    write_record(f, 1, "AAAA");
+    write_record(f, 3, "cccc");
+    EXPECT_EQ(read_all_records(f), "AAAAbbbbcccc");
+    RecordFile other(p, 4, RecordFile::Mode::ReadOnly);
+    EXPECT_EQ(read_all_records(other), "AAAAbbbbcccc");
+}
+
 TEST(Store, AddingWritesEveryFileByteExact) {
     Book b;
     std::string half = "\xBD";

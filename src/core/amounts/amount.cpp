@@ -34,11 +34,9 @@ bool has_point_in_first_six(std::string_view s) {
     return dot != std::string_view::npos && dot < 6;
 }
 
-std::string replace_first(std::string_view line, std::string_view from, std::string_view to, std::size_t start = 0) {
-    std::string out(line);
-    auto at = out.find(from, start);
-    if (at != std::string::npos) out.replace(at, from.size(), to);
-    return out;
+void replace_first_in(std::string& line, std::string_view from, std::string_view to, std::size_t start = 0) {
+    auto at = line.find(from, start);
+    if (at != std::string::npos) line.replace(at, from.size(), to);
 }
 
 // Where the short and long forms begin to apply: at the start of the line,
@@ -400,16 +398,19 @@ AmountEntryResult normalise_amount_entry(std::string_view text, const AmountOpti
     return {false, trim_spaces(result)};
 }
 
-std::string prepare_line_for_display(std::string_view line, const AmountOptions& options) {
-    if (line.find("SOURCE") != std::string_view::npos) return std::string(line);
+void prepare_line_for_display(std::string_view line, const AmountOptions& options, std::string& out) {
+    auto as_it_stands = [&] { out.assign(line); };
+    if (line.find("SOURCE") != std::string_view::npos) return as_it_stands();
     auto tab = line.find(kTab);
-    if (tab == std::string_view::npos) return std::string(line);
+    if (tab == std::string_view::npos) return as_it_stands();
     std::string_view amount = line.substr(0, tab);
     // An amount that cannot be read stays as it is; the rest of the line
     // still gets the short or long form.
     auto with_form = [&](std::string_view shown) {
-        std::string out = std::string(shown) + std::string(line.substr(tab));
-        return options.short_form ? to_short_form(out) : to_long_form(out);
+        out.assign(shown);
+        out.append(line.substr(tab));
+        if (options.short_form) make_short_form(out);
+        else make_long_form(out);
     };
     if (!readable_amount(amount)) return with_form(amount);
 
@@ -418,7 +419,7 @@ std::string prepare_line_for_display(std::string_view line, const AmountOptions&
         if (has_point_in_first_six(amount)) {
             // Re-written so that a change of format shows at once.
             shown = format_decimal(amount, options.format);
-        } else if (trim_spaces(amount).empty()) {
+        } else if (spaces_trimmed(amount).empty()) {
             shown = std::string(amount);
         } else {
             auto value = amount_to_decimal(amount);
@@ -426,8 +427,8 @@ std::string prepare_line_for_display(std::string_view line, const AmountOptions&
             shown = format_decimal(*value, options.format);
         }
     } else {
-        std::string trimmed = trim_spaces(amount);
-        if (has_point_in_first_six(trimmed) && trimmed.find('/') == std::string::npos) {
+        std::string_view trimmed = spaces_trimmed(amount);
+        if (has_point_in_first_six(trimmed) && trimmed.find('/') == std::string_view::npos) {
             shown = decimal_to_fraction(trimmed);
             // Still a point: decimal_to_fraction could not read it.
             if (shown.find('.') != std::string::npos) return with_form(amount);
@@ -436,21 +437,39 @@ std::string prepare_line_for_display(std::string_view line, const AmountOptions&
         }
     }
 
-    return with_form(shown);
+    with_form(shown);
+}
+
+std::string prepare_line_for_display(std::string_view line, const AmountOptions& options) {
+    std::string out;
+    prepare_line_for_display(line, options, out);
+    return out;
+}
+
+void make_short_form(std::string& line) {
+    const std::size_t start = form_start(line);
+    replace_first_in(line, "1/4", std::string_view(&kQuarterChar, 1), start);
+    replace_first_in(line, "1/2", std::string_view(&kHalfChar, 1), start);
+    replace_first_in(line, "3/4", std::string_view(&kThreeQuartersChar, 1), start);
+}
+
+void make_long_form(std::string& line) {
+    const std::size_t start = form_start(line);
+    replace_first_in(line, std::string_view(&kQuarterChar, 1), "1/4", start);
+    replace_first_in(line, std::string_view(&kHalfChar, 1), "1/2", start);
+    replace_first_in(line, std::string_view(&kThreeQuartersChar, 1), "3/4", start);
 }
 
 std::string to_short_form(std::string_view line) {
-    const std::size_t start = form_start(line);
-    std::string out = replace_first(line, "1/4", std::string_view(&kQuarterChar, 1), start);
-    out = replace_first(out, "1/2", std::string_view(&kHalfChar, 1), start);
-    return replace_first(out, "3/4", std::string_view(&kThreeQuartersChar, 1), start);
+    std::string out(line);
+    make_short_form(out);
+    return out;
 }
 
 std::string to_long_form(std::string_view line) {
-    const std::size_t start = form_start(line);
-    std::string out = replace_first(line, std::string_view(&kQuarterChar, 1), "1/4", start);
-    out = replace_first(out, std::string_view(&kHalfChar, 1), "1/2", start);
-    return replace_first(out, std::string_view(&kThreeQuartersChar, 1), "3/4", start);
+    std::string out(line);
+    make_long_form(out);
+    return out;
 }
 
 std::string figure_column(std::string_view text) {

@@ -101,12 +101,17 @@ AmountEntryResult normalise_amount_entry(std::string_view text, const AmountOpti
 // a TAB are returned as they are; an amount that cannot be read is kept as it
 // is while the rest of the line still gets the short or long form.
 std::string prepare_line_for_display(std::string_view line, const AmountOptions& options);
+// The same into `out`, reusing its storage (line must not lie inside out).
+void prepare_line_for_display(std::string_view line, const AmountOptions& options, std::string& out);
 
 // Only the first occurrence of each of 1/4, 1/2, 3/4 (in that order) anywhere
 // in the line is swapped, except in an amount that holds a range ("1/2-3/4"),
 // which stays as typed.
 std::string to_short_form(std::string_view line);
 std::string to_long_form(std::string_view line);
+// The same on a line in place.
+void make_short_form(std::string& line);
+void make_long_form(std::string& line);
 
 // A whole-number figure right-aligned in 6 columns; a negative (unknown)
 // figure shows as "?". Longer texts are returned unchanged.

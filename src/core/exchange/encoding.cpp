@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace sap {
@@ -224,12 +225,27 @@ std::size_t utf8_sequence(std::string_view s, std::size_t i, char32_t& cp) {
     return len;
 }
 
+// The position of the first byte from `from` on with its high bit set, or
+// the size: recipe files are nearly all ASCII, so eight bytes are looked at
+// in one go.
+std::size_t next_high_byte(std::string_view s, std::size_t from) {
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    while (from + 8 <= s.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + from, 8);
+        if (word & kHigh) break;
+        from += 8;
+    }
+    while (from < s.size() && static_cast<unsigned char>(s[from]) < 0x80) ++from;
+    return from;
+}
+
 Utf8Census utf8_census(std::string_view s) {
     Utf8Census c;
     std::size_t i = 0;
     while (i < s.size()) {
         if (static_cast<unsigned char>(s[i]) < 0x80) {
-            ++i;
+            i = next_high_byte(s, i);
             continue;
         }
         char32_t cp;
@@ -248,7 +264,8 @@ Utf8Census utf8_census(std::string_view s) {
 // UTF-16 without a mark: most characters of recipe text are ASCII, so one
 // half of every pair is zero.
 bool looks_utf16(std::string_view s, bool little_endian) {
-    if (s.size() < 4) return false;
+    // Without a zero byte no half of a pair is zero.
+    if (s.size() < 4 || s.find('\0') == std::string_view::npos) return false;
     std::size_t pairs = s.size() / 2, zero_high = 0, zero_low = 0;
     for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
         unsigned char lo = static_cast<unsigned char>(s[little_endian ? i : i + 1]);
@@ -309,9 +326,8 @@ TextEncoding detect_text_encoding(std::string_view s, bool prefer_cp437) {
 
 TextEncoding single_byte_code_page(std::string_view s, TextEncoding tie) {
     long score437 = 0, score1252 = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
+    for (std::size_t i = next_high_byte(s, 0); i < s.size(); i = next_high_byte(s, i + 1)) {
         auto b = static_cast<unsigned char>(s[i]);
-        if (b < 0x80) continue;
         auto prev = i > 0 ? static_cast<unsigned char>(s[i - 1]) : ' ';
         auto next = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : ' ';
         score437 += fit(class_of(kClass437, b), prev, next);
@@ -400,20 +416,34 @@ void append_windows1252(std::string& out, char32_t cp) {
     out += '?';
 }
 
+bool converts_unchanged(std::string_view s, TextEncoding from) {
+    if (from != TextEncoding::Windows1252) return false;
+    for (std::size_t i = next_high_byte(s, 0); i < s.size(); i = next_high_byte(s, i + 1)) {
+        auto b = static_cast<unsigned char>(s[i]);
+        if (class_of(kClass1252, b) == 'R' && class_of(kClass437, b) == 'L') return false;
+    }
+    return true;
+}
+
 std::string convert_to_windows1252(std::string_view s, TextEncoding from) {
     std::string out;
     out.reserve(s.size());
     switch (from) {
-    case TextEncoding::Windows1252:
-        for (char ch : s) {
-            auto b = static_cast<unsigned char>(ch);
+    case TextEncoding::Windows1252: {
+        // Runs of bytes that stay as they are are copied whole.
+        std::size_t run = 0;
+        for (std::size_t i = next_high_byte(s, 0); i < s.size(); i = next_high_byte(s, i + 1)) {
+            auto b = static_cast<unsigned char>(s[i]);
             // Unassigned here but letters in code page 437: a file that mixes the two.
-            if (b >= 0x80 && class_of(kClass1252, b) == 'R' && class_of(kClass437, b) == 'L')
+            if (b >= 0x80 && class_of(kClass1252, b) == 'R' && class_of(kClass437, b) == 'L') {
+                out.append(s.substr(run, i - run));
                 append_windows1252(out, kCp437[b - 0x80]);
-            else
-                out += ch;
+                run = i + 1;
+            }
         }
+        out.append(s.substr(run));
         break;
+    }
     case TextEncoding::Cp437:
         for (char ch : s) {
             auto b = static_cast<unsigned char>(ch);

@@ -45,6 +45,8 @@ std::string convert_parts_to_windows1252(std::string_view bytes, const std::vect
 // their accents, Greek and Cyrillic are spelt in Latin letters, box lines
 // become - | +); only characters with no such form become '?'.
 std::string convert_to_windows1252(std::string_view bytes, TextEncoding from);
+// Whether convert_to_windows1252 would give the bytes back unchanged.
+bool converts_unchanged(std::string_view bytes, TextEncoding from);
 
 // Appends one Unicode character in Windows-1252, or its nearest plain form.
 void append_windows1252(std::string& out, char32_t cp);

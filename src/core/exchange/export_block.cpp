@@ -1,5 +1,7 @@
 #include "exchange/export_block.hpp"
 
+#include <algorithm>
+
 #include "store/text.hpp"
 
 namespace sap {
@@ -9,31 +11,55 @@ const std::string& export_separator() {
     return line;
 }
 
-std::string export_category_line(const std::string& category, const std::string& subcategory) {
-    return replace_char(trim_spaces(category), ' ', '-') + " " + replace_char(trim_spaces(subcategory), ' ', '-');
+namespace {
+
+// Appends the text trimmed, with every space inside it turned into a dash.
+void append_dashed(std::string& out, std::string_view text) {
+    for (char c : spaces_trimmed(text)) out += c == ' ' ? '-' : c;
 }
 
-std::string write_export_block(const CurrentRecipe& recipe) {
-    static const std::string blank_line(kIngredientLineLength, ' ');
-    const std::string eol = "\r\n";
+} // namespace
+
+std::string export_category_line(const std::string& category, const std::string& subcategory) {
     std::string out;
-    out += export_separator() + eol;
+    append_dashed(out, category);
+    out += ' ';
+    append_dashed(out, subcategory);
+    return out;
+}
+
+void append_export_block(const CurrentRecipe& recipe, std::string& out) {
+    constexpr std::string_view eol = "\r\n";
+    out += export_separator();
     out += eol;
-    out += pad_to(recipe.name, 40) + eol;
-    out += export_category_line(recipe.category, recipe.subcategory) + eol;
-    std::string serves;
+    out += eol;
+    const std::size_t name = std::min<std::size_t>(recipe.name.size(), 40);
+    out.append(recipe.name, 0, name).append(40 - name, ' ');
+    out += eol;
+    append_dashed(out, recipe.category);
+    out += ' ';
+    append_dashed(out, recipe.subcategory);
+    out += eol;
     for (char c : recipe.serves)
-        if (c != ' ') serves += c;
-    out += serves + eol;
+        if (c != ' ') out += c;
+    out += eol;
     out += eol;
     for (int i = 0; i < recipe.ingredient_count && i < kMaxIngredientLines; ++i) {
         const std::string& line = recipe.ingredients[static_cast<std::size_t>(i)];
-        if (line == blank_line) continue;
-        out += line + eol;
+        if (line.size() == kIngredientLineLength && line.find_first_not_of(' ') == std::string::npos) continue;
+        out += line;
+        out += eol;
     }
     out += eol;
-    out += trim_spaces(recipe.directions) + eol;
-    out += "+++" + eol;
+    out += spaces_trimmed(recipe.directions);
+    out += eol;
+    out += "+++";
+    out += eol;
+}
+
+std::string write_export_block(const CurrentRecipe& recipe) {
+    std::string out;
+    append_export_block(recipe, out);
     return out;
 }
 

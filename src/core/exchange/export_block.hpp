@@ -15,5 +15,7 @@ std::string export_category_line(const std::string& category, const std::string&
 
 // The block for the recipe in the working copy, every line ended by CR LF.
 std::string write_export_block(const CurrentRecipe& recipe);
+// The same, appended to out.
+void append_export_block(const CurrentRecipe& recipe, std::string& out);
 
 } // namespace sap

@@ -27,13 +27,16 @@ int export_recipes(RecipeStore& store, const std::vector<int>& records, const st
     std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "wb"));
     if (!file) throw StoreError("Cannot create " + path + ": " + std::strerror(errno));
     std::setvbuf(file.get(), nullptr, _IOFBF, 1 << 20);
-    Cookbook::Hold hold(store.book());
+    // The recipes lie all over the files in list order.
+    Cookbook::Hold hold(store.book(), true);
     const auto total = static_cast<std::int64_t>(records.size());
     int written = 0;
+    std::string block;
     for (int record : records) {
         const bool go_on = !progress || progress(written + 1, total);
         store.read_recipe(record);
-        const std::string block = write_export_block(store.current);
+        block.clear();
+        append_export_block(store.current, block);
         if (std::fwrite(block.data(), 1, block.size(), file.get()) != block.size())
             throw StoreError("Cannot write " + path + ": " + std::strerror(errno));
         ++written;

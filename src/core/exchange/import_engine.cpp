@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "exchange/mastercook_parser.hpp"
 #include "exchange/mealmaster_parser.hpp"
@@ -85,19 +84,24 @@ Importer::Importer(RecipeStore& store, const ImportOptions& options, Prompter& p
     : store_(store), options_(options.effective()), prompter_(prompter), progress_(std::move(progress)) {}
 
 ImportSummary Importer::import_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
+    std::ifstream probe(path, std::ios::binary);
+    if (!probe) {
         summary_ = {};
         summary_.failed = true;
         prompter_.ask({std::string(kImportErrorTitle), import_error_message("(" + path + " cannot be read)"),
                        Icon::Error, Buttons::Ok, 0, true});
         return summary_;
     }
-    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    return import_bytes(bytes, path);
+    probe.close();
+    std::string bytes = read_whole_file(path);
+    return import_from(bytes, &bytes, path);
 }
 
 ImportSummary Importer::import_bytes(std::string_view bytes, const std::string& path) {
+    return import_from(bytes, nullptr, path);
+}
+
+ImportSummary Importer::import_from(std::string_view bytes, std::string* owned, const std::string& path) {
     summary_ = {};
     recipe_.clear();
     path_ = path;
@@ -108,12 +112,17 @@ ImportSummary Importer::import_bytes(std::string_view bytes, const std::string& 
     summary_.encoding = detect_text_encoding(bytes, meal_master_like);
     const bool single_byte =
         summary_.encoding == TextEncoding::Cp437 || summary_.encoding == TextEncoding::Windows1252;
-    // A Meal-Master archive gathers recipes typed on many machines: each
-    // recipe is read in the code page that fits it.
-    run(meal_master_like && single_byte
-            ? convert_parts_to_windows1252(bytes, meal_master_recipe_starts(bytes), summary_.encoding)
-            : convert_to_windows1252(bytes, summary_.encoding),
-        path);
+    const bool per_recipe = meal_master_like && single_byte &&
+                            std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+    if (owned && !per_recipe && converts_unchanged(bytes, summary_.encoding)) {
+        run(std::move(*owned), path);
+    } else if (per_recipe) {
+        // A Meal-Master archive gathers recipes typed on many machines: each
+        // recipe is read in the code page that fits it.
+        run(convert_parts_to_windows1252(bytes, meal_master_recipe_starts(bytes), summary_.encoding), path);
+    } else {
+        run(convert_to_windows1252(bytes, summary_.encoding), path);
+    }
     return summary_;
 }
 
@@ -179,8 +188,11 @@ void Importer::run(std::string text, const std::string& path) {
     } restore{store_, reader_};
     store_.bulk_mode = 1;
     if (options_.track) store_.mark_new = 1;
+    const int records_before = book.record_count();
     try {
-        Cookbook::Hold hold(book);
+        // The recipes reach the files in batches; whatever stops the import,
+        // the cookbook on disk is sound.
+        Cookbook::Batch batch(book);
         switch (summary_.format) {
         case ImportFormat::OwnExport: parse_own_export(in, recipe_, *this); break;
         case ImportFormat::OwnWebPage: parse_own_web_page(in, recipe_, *this); break;
@@ -190,8 +202,11 @@ void Importer::run(std::string text, const std::string& path) {
         case ImportFormat::RecipeBox: parse_recipe_box(in, recipe_, *this); break;
         default: break;
         }
+        batch.finish();
     } catch (const std::exception& e) {
         summary_.failed = true;
+        // Recipes of a batch that could not be written are not in the cookbook.
+        summary_.imported = std::min(summary_.imported, book.record_count() - records_before);
         prompter_.ask({std::string(kImportErrorTitle), import_error_message(e.what()), Icon::Error, Buttons::Ok, 0, true});
     }
 }

@@ -135,6 +135,8 @@ private:
     void attachments(const Attachments& found) override;
     bool restoring() const override;
 
+    // `owned`, when given, holds the bytes and may be taken over.
+    ImportSummary import_from(std::string_view bytes, std::string* owned, const std::string& path);
     void run(std::string text, const std::string& path);
     bool report();
     bool duplicate(const std::string& name) const;

@@ -55,12 +55,12 @@ ImportFormat detect_import_format(std::string_view path, std::string_view line1,
 
 ImportFormat detect_import_format_in_text(std::string_view path, const std::string& text, int* skip) {
     if (skip) *skip = 0;
-    ImportLineReader in(text);
+    ImportLineReader in(&text);
     std::string lines[3] = {in.read(), in.read(), in.read()};
     ImportFormat found = detect_import_format(path, lines[0], lines[1], lines[2]);
     if (found != ImportFormat::Unknown || !is_blank(lines[0])) return found;
     // Blank lines before the first recipe: look again from the first line with text.
-    ImportLineReader again(text);
+    ImportLineReader again(&text);
     int blank = 0;
     std::string first = again.read();
     while (!again.at_end() && is_blank(first) && blank < 100) {

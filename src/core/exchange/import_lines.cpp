@@ -1,18 +1,27 @@
 #include "exchange/import_lines.hpp"
 
+#include <cstring>
+
 namespace sap {
 
-ImportLineReader::ImportLineReader(std::string text) : text_(std::move(text)) {}
+ImportLineReader::ImportLineReader(std::string text) : owned_(std::move(text)), text_(owned_) {}
+
+ImportLineReader::ImportLineReader(const std::string* text) : text_(*text) {}
 
 std::string_view ImportLineReader::line_at(std::size_t from, std::size_t& next) const {
-    std::size_t end = from;
-    while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
+    // The next LF, then the first CR before it, if any.
+    const char* begin = text_.data() + from;
+    std::size_t left = text_.size() - from;
+    const void* lf = std::memchr(begin, '\n', left);
+    std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text_.data()) : text_.size();
+    if (const void* cr = std::memchr(begin, '\r', end - from))
+        end = static_cast<std::size_t>(static_cast<const char*>(cr) - text_.data());
     next = end;
     if (next < text_.size()) {
         if (text_[next] == '\r' && next + 1 < text_.size() && text_[next + 1] == '\n') next += 2;
         else next += 1;
     }
-    return std::string_view(text_).substr(from, end - from);
+    return text_.substr(from, end - from);
 }
 
 std::string ImportLineReader::take(std::size_t& pos) const {

@@ -14,6 +14,10 @@ inline constexpr std::string_view kImportEof = "EOF";
 class ImportLineReader {
 public:
     explicit ImportLineReader(std::string text);
+    // Reads the caller's text without a copy; it must outlive the reader.
+    explicit ImportLineReader(const std::string* text);
+    ImportLineReader(const ImportLineReader&) = delete;
+    ImportLineReader& operator=(const ImportLineReader&) = delete;
 
     // The next line without its line end (CR LF, LF or CR), with the first
     // character 20 in it turned into a space. The last line of the text is
@@ -46,7 +50,8 @@ private:
     std::string_view line_at(std::size_t from, std::size_t& next) const;
     std::string take(std::size_t& pos) const;
 
-    std::string text_;
+    std::string owned_;
+    std::string_view text_;
     std::size_t pos_ = 0;
     bool ended_ = false;
     bool stopped_ = false;

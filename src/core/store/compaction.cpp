@@ -171,12 +171,18 @@ struct RecipeCopier {
     std::int32_t next_line = 1;
     std::int32_t next_chunk = 1;
 
+    // Kept from block to block: fresh memory costs more to touch than to fill.
+    std::vector<std::uint8_t> pbuf = {}, rbuf = {};
+    std::vector<PointerRecord> ptrs = {};
+    std::vector<std::int32_t> lines = {}, chunks = {};
+
     void copy(const std::vector<std::int32_t>& live) {
         const std::size_t n = live.size();
-        std::vector<std::uint8_t> pbuf(n * PointerRecord::kLength);
+        pbuf.resize(n * PointerRecord::kLength);
         book.read_many(Cookbook::FileId::Pointers, live.data(), n, pbuf.data(), 0);
-        std::vector<PointerRecord> ptrs(n);
-        std::vector<std::int32_t> lines, chunks;
+        ptrs.resize(n);
+        lines.clear();
+        chunks.clear();
         for (std::size_t i = 0; i < n; ++i) {
             PointerRecord& p = ptrs[i];
             p = PointerRecord::decode(pbuf.data() + i * PointerRecord::kLength);
@@ -207,10 +213,10 @@ struct RecipeCopier {
 
     void copy_records(Cookbook::FileId id, const std::vector<std::int32_t>& numbers, std::size_t length,
                       Appender& out) {
-        std::vector<std::uint8_t> buf(numbers.size() * length);
+        rbuf.resize(numbers.size() * length);
         // A record the file does not hold was read as blank; it stays blank.
-        book.read_many(id, numbers.data(), numbers.size(), buf.data(), ' ');
-        out.add(buf.data(), buf.size());
+        book.read_many(id, numbers.data(), numbers.size(), rbuf.data(), ' ');
+        out.add(rbuf.data(), rbuf.size());
     }
 };
 

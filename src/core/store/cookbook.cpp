@@ -1,6 +1,7 @@
 #include "store/cookbook.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <unordered_set>
@@ -34,36 +35,94 @@ RecordFile& Cookbook::file(FileId id) {
     static constexpr std::size_t lengths[] = {IndexRecord::kLength, PointerRecord::kLength, kIngredientLineLength,
                                               kDirectionChunkLength};
     auto i = static_cast<std::size_t>(id);
-    if (!files_[i]) files_[i] = std::make_unique<RecordFile>(path(names[i]), lengths[i]);
+    if (!files_[i]) {
+        files_[i] = std::make_unique<RecordFile>(path(names[i]), lengths[i]);
+        files_[i]->keep_blocks(holds_ > 0 && keep_blocks_);
+        files_[i]->gather_writes(batches_ > 0);
+    }
     return *files_[i];
 }
 
-void Cookbook::close_files() {
-    for (auto& f : files_) f.reset();
-}
-
-void Cookbook::release_files() { close_files(); }
-
-void Cookbook::read_many(FileId id, const std::int32_t* numbers, std::size_t n, std::uint8_t* out, std::uint8_t blank) {
-    RecordFile& f = file(id);
-    const std::size_t len = f.record_length();
-    std::size_t i = 0;
-    while (i < n) {
-        std::size_t j = i + 1;
-        while (j < n && static_cast<std::int64_t>(numbers[j]) == static_cast<std::int64_t>(numbers[j - 1]) + 1) ++j;
-        if (!f.read(numbers[i], out + i * len, static_cast<std::int64_t>(j - i))) {
-            // Part of the run lies outside the file: one record at a time.
-            for (std::size_t k = i; k < j; ++k)
-                if (!f.read(numbers[k], out + k * len, 1)) std::memset(out + k * len, blank, len);
+void Cookbook::write_gathered() {
+    // The records a recipe is made of before the records that name them.
+    static constexpr FileId order[] = {FileId::Ingredients, FileId::Directions, FileId::Pointers, FileId::Index};
+    try {
+        for (FileId id : order)
+            if (auto& f = files_[static_cast<std::size_t>(id)]) f->flush();
+    } catch (...) {
+        // The rest of the batch is lost with the error (written later it
+        // could name records that never arrived); the RecipeIndex keeps only
+        // the records that reached index.kbx.
+        for (auto& f : files_)
+            if (f) f->drop_gathered();
+        std::int64_t stored = files_[0] ? files_[0]->count() : 0;
+        if (static_cast<std::int64_t>(index_.size()) > stored) {
+            index_.resize(static_cast<std::size_t>(stored));
+            count_records();
         }
-        i = j;
+        throw;
     }
 }
 
+void Cookbook::close_files() {
+    try {
+        write_gathered();
+    } catch (...) {
+        // Reported by the operation that failed, or by Batch::finish.
+    }
+    for (auto& f : files_) f.reset();
+}
+
+void Cookbook::release_files() {
+    write_gathered();
+    close_files();
+}
+
+void Cookbook::read_many(FileId id, const std::int32_t* numbers, std::size_t n, std::uint8_t* out, std::uint8_t blank) {
+    file(id).read_many(numbers, n, out, blank);
+}
+
 void Cookbook::end_operation() {
-    for (auto& f : files_)
-        if (f) f->flush();
+    if (batches_ > 0) {
+        std::size_t gathered = 0;
+        for (auto& f : files_)
+            if (f) gathered += f->gathered_bytes();
+        if (gathered >= batch_bytes) write_gathered();
+        return;
+    }
+    write_gathered();
     if (holds_ == 0) close_files();
+}
+
+Cookbook::Batch::Batch(Cookbook& book) : book_(&book), hold_(book) {
+    if (book_->batches_++ == 0)
+        for (auto& f : book_->files_)
+            if (f) f->gather_writes(true);
+}
+
+Cookbook::Batch::~Batch() {
+    if (--book_->batches_ > 0) return;
+    try {
+        book_->write_gathered();
+    } catch (...) {
+        // The error that ended the work is the one reported.
+    }
+    for (auto& f : book_->files_)
+        if (f) f->gather_writes(false);
+}
+
+void Cookbook::Batch::finish() { book_->write_gathered(); }
+
+void Cookbook::count_records() {
+    total_recipes = marked_count = deleted_count = 0;
+    for (const IndexRecord& rec : index_) {
+        if (rec.deleted == 1) {
+            ++deleted_count;
+        } else {
+            ++total_recipes;
+            if (rec.marked == 1) ++marked_count;
+        }
+    }
 }
 
 namespace {
@@ -94,7 +153,7 @@ void keep_partial_record(const std::string& dir, const char* name, std::size_t l
 
 void Cookbook::load_index(const Progress& progress, Problems* problems) {
     index_.clear();
-    total_recipes = marked_count = deleted_count = 0;
+    count_records();
     if (!fs::is_directory(dir_)) throw StoreError("The cookbook directory " + dir_ + " does not exist");
     // Before anything is read: a compaction cut short is completed or undone,
     // so the files read below belong together.
@@ -130,16 +189,11 @@ void Cookbook::load_index(const Progress& progress, Problems* problems) {
                                         std::to_string(r));
                 rec.record_number = r;
             }
-            if (rec.deleted == 1) {
-                ++deleted_count;
-            } else {
-                ++total_recipes;
-                if (rec.marked == 1) ++marked_count;
-            }
             index_.push_back(std::move(rec));
         }
         if (progress) progress(first + k - 1, n);
     }
+    count_records();
     end_operation();
 }
 
@@ -160,42 +214,84 @@ std::vector<int> Cookbook::sorted_live_records() const {
     return in_list_order(std::move(live));
 }
 
+namespace {
+
+// Eight bytes of a folded name as one number that orders as the bytes do.
+std::uint64_t key_prefix(const unsigned char* k) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v = (v << 8) | k[i];
+    return v;
+}
+
+} // namespace
+
 std::vector<int> Cookbook::in_list_order(std::vector<int> records) const {
     constexpr std::size_t W = 40;
+    static const auto fold = [] {
+        std::array<unsigned char, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(fold_case_cp1252(static_cast<char>(c)));
+        return t;
+    }();
     // One folded key per distinct record, built once: the sort compares keys
-    // many times over. Numbers without a record get no key and go last.
-    std::vector<std::size_t> slot(index_.size() + 1, 0);
-    std::vector<char> keys;
+    // many times over. The sort itself runs over small items that carry the
+    // start of the key, so that most comparisons touch nothing else. Numbers
+    // without a record get no key and go last.
+    std::vector<std::uint32_t> slot(index_.size() + 1, 0);
+    std::vector<unsigned char> keys;
+    keys.reserve(records.size() * W);
     for (int r : records) {
         if (!has_record(r) || slot[static_cast<std::size_t>(r)] != 0) continue;
         const std::string& name = index_[static_cast<std::size_t>(r - 1)].name;
         std::size_t at = keys.size();
         keys.resize(at + W, ' ');
         std::size_t len = std::min(name.size(), W);
-        for (std::size_t j = 0; j < len; ++j) keys[at + j] = fold_case_cp1252(name[j]);
-        slot[static_cast<std::size_t>(r)] = at / W + 1;
+        for (std::size_t j = 0; j < len; ++j) keys[at + j] = fold[static_cast<unsigned char>(name[j])];
+        slot[static_cast<std::size_t>(r)] = static_cast<std::uint32_t>(at / W + 1);
     }
-    std::vector<const char*> key(index_.size() + 1, nullptr);
-    for (std::size_t r = 1; r < slot.size(); ++r)
-        if (slot[r] != 0) key[r] = keys.data() + (slot[r] - 1) * W;
-    auto key_of = [&](int r) { return has_record(r) ? key[static_cast<std::size_t>(r)] : nullptr; };
-    std::sort(records.begin(), records.end(), [&](int a, int b) {
-        const char* ka = key_of(a);
-        const char* kb = key_of(b);
-        if (ka && kb) {
-            int c = std::memcmp(ka, kb, W);
-            if (c != 0) return c < 0;
-        } else if (ka || kb) {
-            return kb == nullptr;
+    struct Item {
+        std::uint64_t head = 0, next = 0; // the key's first sixteen bytes
+        std::uint32_t key = 0;            // slot, 0 = no record
+        int record = 0;
+    };
+    std::vector<Item> items(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const int r = records[i];
+        Item& it = items[i];
+        it.record = r;
+        it.key = has_record(r) ? slot[static_cast<std::size_t>(r)] : 0;
+        if (it.key != 0) {
+            it.head = key_prefix(keys.data() + (it.key - 1) * W);
+            it.next = key_prefix(keys.data() + (it.key - 1) * W + 8);
         }
-        return a < b;
+    }
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (a.key && b.key) {
+            if (a.head != b.head) return a.head < b.head;
+            if (a.next != b.next) return a.next < b.next;
+            int c = std::memcmp(keys.data() + (a.key - 1) * W + 16, keys.data() + (b.key - 1) * W + 16, W - 16);
+            if (c != 0) return c < 0;
+        } else if (a.key || b.key) {
+            return b.key == 0;
+        }
+        return a.record < b.record;
     });
+    for (std::size_t i = 0; i < items.size(); ++i) records[i] = items[i].record;
     return records;
+}
+
+std::string list_row_text(std::string_view name, bool marked) {
+    std::string row;
+    row.reserve(42);
+    row.append(name.substr(0, 40));
+    row.resize(40, ' ');
+    row += marked ? " *" : "  ";
+    return row;
 }
 
 std::string Cookbook::list_row(int r) const {
     const IndexRecord& rec = record(r);
-    return pad_to(rec.name, 40) + (rec.marked == 1 ? " *" : "  ");
+    return list_row_text(rec.name, rec.marked == 1);
 }
 
 void Cookbook::load_categories() {
@@ -276,8 +372,16 @@ template <typename Rec> void write_slot(const std::string& p, int r, const Rec& 
 
 PictureRecord Cookbook::read_picture(int r) const { return read_slot<PictureRecord>(path(kPictureFile), r); }
 MediaRecord Cookbook::read_media(int r) const { return read_slot<MediaRecord>(path(kMediaFile), r); }
-void Cookbook::write_picture(int r, const PictureRecord& rec) { write_slot(path(kPictureFile), r, rec); }
-void Cookbook::write_media(int r, const MediaRecord& rec) { write_slot(path(kMediaFile), r, rec); }
+// A slot belongs to its recipe only once the recipe is in the files: written
+// before, a kill would leave it to whichever recipe takes that number next.
+void Cookbook::write_picture(int r, const PictureRecord& rec) {
+    write_gathered();
+    write_slot(path(kPictureFile), r, rec);
+}
+void Cookbook::write_media(int r, const MediaRecord& rec) {
+    write_gathered();
+    write_slot(path(kMediaFile), r, rec);
+}
 
 void create_new_cookbook(const std::string& dir_in) {
     std::string dir = as_cookbook_dir(dir_in);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/record_file.hpp"
@@ -28,9 +29,15 @@ inline constexpr const char* kMediaFile = "media.kbx";
 inline constexpr const char* kCategoryFile = "cat.kbx";
 inline constexpr int kCategoryCapacity = 500;
 inline constexpr int kActiveCategorySlots = 500;
+// How much a batch of writes gathers before it goes to the files.
+inline constexpr std::size_t kBatchBytes = 1u << 20;
 
 // The eight categories of a new cookbook, as written to its cat.kbx.
 const std::vector<std::string>& default_categories();
+
+// The main list's row for a recipe name: the name cut or padded to 40
+// characters, then " *" when marked or two spaces.
+std::string list_row_text(std::string_view name, bool marked);
 
 // Adds a trailing '/' when it is missing.
 std::string as_cookbook_dir(std::string dir);
@@ -95,10 +102,15 @@ public:
     // --- record files ------------------------------------------------------
     // While a hold is alive the four recipe files stay open between calls
     // (a bulk import, reading every recipe); otherwise each operation opens
-    // and closes them. Every operation flushes what it wrote before returning.
+    // and closes them. Every operation flushes what it wrote before
+    // returning, except in a batch. A hold that keeps blocks has the files
+    // read in large blocks that stay in memory while it lasts: for reading
+    // many recipes in an order other than the files'.
     class Hold {
     public:
-        explicit Hold(Cookbook& book) : book_(&book) { ++book_->holds_; }
+        explicit Hold(Cookbook& book, bool keep_blocks = false) : book_(&book) {
+            if (book_->holds_++ == 0) book_->keep_blocks_ = keep_blocks;
+        }
         ~Hold() {
             if (--book_->holds_ == 0) book_->close_files();
         }
@@ -109,9 +121,35 @@ public:
         Cookbook* book_;
     };
 
+    // A hold whose writes are gathered in memory and reach the files in
+    // batches of about batch_bytes. A batch goes to the files in an order
+    // that makes a kill at any moment harmless: the ingredient lines, the
+    // direction chunks and the pointer records first, the index records that
+    // make them part of the cookbook last. Until then a recipe of the batch
+    // is not in the files, but the cookbook read back is always sound.
+    class Batch {
+    public:
+        explicit Batch(Cookbook& book);
+        // Writes what is left, unless an error already stopped the work
+        // (then only what can be written in order).
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // Writes what is left now, reporting any failure.
+        void finish();
+
+    private:
+        Cookbook* book_;
+        Hold hold_;
+    };
+    std::size_t batch_bytes = kBatchBytes;
+
     enum class FileId { Index, Pointers, Ingredients, Directions };
     RecordFile& file(FileId id);
-    // Ends one operation: flushes, and closes the files unless a Hold is alive.
+    // Ends one operation: flushes (in a batch, once enough has gathered), and
+    // closes the files unless a Hold is alive. When a batch cannot be
+    // written, the RecipeIndex is cut back to the records in index.kbx, so
+    // that it never names a recipe the files do not hold.
     void end_operation();
     // Closes the record files even while a Hold is alive; the next access
     // opens them again. Whoever replaces the files on disk calls this first,
@@ -125,11 +163,16 @@ public:
 
 private:
     void close_files();
+    // Writes everything gathered, in the order that keeps a kill harmless.
+    void write_gathered();
+    void count_records();
 
     std::string dir_;
     std::vector<IndexRecord> index_;
     std::unique_ptr<RecordFile> files_[4];
     int holds_ = 0;
+    int batches_ = 0;
+    bool keep_blocks_ = false;
 };
 
 // Writes the files of a new cookbook into dir (which is created when absent):

@@ -1,7 +1,6 @@
 #include "store/recipe.hpp"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "store/text.hpp"
 
@@ -27,15 +26,17 @@ int clamp_count(std::int32_t n, int limit, const char* what, int record, Problem
     return n < 0 ? 0 : limit;
 }
 
-// Reads the records a recipe names, blanking the ones that are not in the file
-// and dropping, from the working pointers, every entry that a later write
-// must not reuse (outside the file, or a second claim on the same record).
+// Reads the records a recipe names into buf, blanking the ones that are not
+// in the file and dropping, from the working pointers, every entry that a
+// later write must not reuse (outside the file, or a second claim on the same
+// record).
 template <std::size_t N>
-std::vector<std::string> read_owned(RecordFile& f, std::array<std::int32_t, N>& refs, int count, const std::string& blank,
-                                    const char* what, int record, Problems* problems) {
-    std::vector<std::int32_t> numbers(refs.begin(), refs.begin() + count);
+void read_owned(RecordFile& f, std::array<std::int32_t, N>& refs, int count, std::vector<std::uint8_t>& buf,
+                const char* what, int record, Problems* problems) {
+    const auto n = static_cast<std::size_t>(count);
+    buf.resize(n * f.record_length());
     std::vector<std::size_t> missing;
-    std::vector<std::string> out = read_records(f, numbers, blank, &missing);
+    f.read_many(refs.data(), n, buf.data(), ' ', &missing);
     for (std::size_t k : missing) {
         if (problems)
             problems->push_back("recipe " + std::to_string(record) + ": " + what + " " + std::to_string(k + 1) +
@@ -43,18 +44,20 @@ std::vector<std::string> read_owned(RecordFile& f, std::array<std::int32_t, N>& 
                                 " does not hold; it reads as blank");
         refs[k] = 0;
     }
-    std::unordered_set<std::int32_t> seen;
-    for (int k = 0; k < count; ++k) {
-        auto i = static_cast<std::size_t>(k);
-        if (refs[i] == 0) continue;
-        if (!seen.insert(refs[i]).second) {
-            if (problems)
-                problems->push_back("recipe " + std::to_string(record) + ": " + what + " " + std::to_string(k + 1) +
-                                    " shares record " + std::to_string(refs[i]) + " with an earlier one");
-            refs[i] = 0;
-        }
+    std::array<std::int32_t, N> sorted = refs;
+    std::sort(sorted.begin(), sorted.begin() + count);
+    if (std::adjacent_find(sorted.begin(), sorted.begin() + count,
+                           [](std::int32_t a, std::int32_t b) { return a == b && a != 0; }) == sorted.begin() + count)
+        return;
+    for (std::size_t k = 1; k < n; ++k) {
+        if (refs[k] == 0 || std::find(refs.begin(), refs.begin() + static_cast<std::ptrdiff_t>(k), refs[k]) ==
+                                refs.begin() + static_cast<std::ptrdiff_t>(k))
+            continue;
+        if (problems)
+            problems->push_back("recipe " + std::to_string(record) + ": " + what + " " + std::to_string(k + 1) +
+                                " shares record " + std::to_string(refs[k]) + " with an earlier one");
+        refs[k] = 0;
     }
-    return out;
 }
 
 // Where each item goes: its own record when it still has a sound one, else
@@ -62,28 +65,27 @@ std::vector<std::string> read_owned(RecordFile& f, std::array<std::int32_t, N>& 
 template <std::size_t N>
 std::vector<std::int64_t> allocate(std::array<std::int32_t, N>& refs, int keep, int count, std::int64_t file_count) {
     std::vector<std::int64_t> where(static_cast<std::size_t>(count));
-    std::unordered_set<std::int64_t> used;
     std::int64_t next = file_count + 1;
     for (int i = 0; i < count; ++i) {
         auto k = static_cast<std::size_t>(i);
         std::int64_t r = i < keep ? refs[k] : 0;
-        if (r < 1 || r > file_count || !used.insert(r).second) r = next++;
+        if (r < 1 || r > file_count || std::find(where.begin(), where.begin() + i, r) != where.begin() + i) r = next++;
         where[k] = r;
         refs[k] = static_cast<std::int32_t>(r);
     }
     return where;
 }
 
-// Writes records (all of the file's record length) joining consecutive runs.
-void write_runs(RecordFile& f, const std::vector<std::int64_t>& where, const std::vector<std::string>& items) {
-    std::string buf;
+// Writes records of the file's record length from one buffer, joining
+// consecutive runs.
+void write_runs(RecordFile& f, const std::vector<std::int64_t>& where, const std::string& bytes) {
+    const std::size_t len = f.record_length();
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     std::size_t i = 0;
     while (i < where.size()) {
         std::size_t j = i + 1;
         while (j < where.size() && where[j] == where[j - 1] + 1) ++j;
-        buf.clear();
-        for (std::size_t k = i; k < j; ++k) buf += items[k];
-        f.write(where[i], reinterpret_cast<const std::uint8_t*>(buf.data()), static_cast<std::int64_t>(j - i));
+        f.write(where[i], data + i * len, static_cast<std::int64_t>(j - i));
         i = j;
     }
 }
@@ -136,34 +138,32 @@ std::int16_t stored_servings(std::string_view typed) {
     return static_cast<std::int16_t>(std::min(v, 32767.0));
 }
 
-RecipeStore::Loaded RecipeStore::load(int record, Problems* problems) {
+void RecipeStore::load(int record, Problems* problems) {
     if (!book_.has_record(record)) throw StoreError("There is no recipe with record number " + std::to_string(record));
     Operation op(book_);
-    Loaded out;
     RecordFile& pf = book_.file(Cookbook::FileId::Pointers);
     std::uint8_t buf[PointerRecord::kLength];
+    PointerRecord& p = loaded_.pointers;
     if (pf.read(record, buf)) {
-        out.pointers = PointerRecord::decode(buf);
-    } else if (problems) {
-        problems->push_back("pointers.kbx holds no record " + std::to_string(record) +
-                            "; the recipe has no ingredients or directions");
+        p = PointerRecord::decode(buf);
+    } else {
+        p = PointerRecord{};
+        if (problems)
+            problems->push_back("pointers.kbx holds no record " + std::to_string(record) +
+                                "; the recipe has no ingredients or directions");
     }
-    PointerRecord& p = out.pointers;
     p.ingredient_count = clamp_count(p.ingredient_count, kMaxIngredientLines, "ingredient lines", record, problems);
     p.direction_count = clamp_count(p.direction_count, kMaxDirectionChunks, "direction chunks", record, problems);
-
-    auto lines = read_owned(book_.file(Cookbook::FileId::Ingredients), p.ingredient_records, p.ingredient_count,
-                            kBlankLine, "ingredient line", record, problems);
-    out.line_count = p.ingredient_count;
-    out.lines.fill(kBlankLine);
-    std::copy(lines.begin(), lines.end(), out.lines.begin());
-
-    auto chunks = read_owned(book_.file(Cookbook::FileId::Directions), p.direction_records, p.direction_count,
-                             kBlankChunk, "direction chunk", record, problems);
-    out.directions.reserve(chunks.size() * kDirectionChunkLength);
-    for (const auto& c : chunks) out.directions += c;
+    read_owned(book_.file(Cookbook::FileId::Ingredients), p.ingredient_records, p.ingredient_count, loaded_.lines,
+               "ingredient line", record, problems);
+    read_owned(book_.file(Cookbook::FileId::Directions), p.direction_records, p.direction_count, loaded_.chunks,
+               "direction chunk", record, problems);
     op.finish();
-    return out;
+}
+
+std::string_view RecipeStore::loaded_line(int i) const {
+    return {reinterpret_cast<const char*>(loaded_.lines.data()) + static_cast<std::size_t>(i) * kIngredientLineLength,
+            kIngredientLineLength};
 }
 
 void RecipeStore::read_recipe(int record, Problems* problems) { fill_current(record, problems, false); }
@@ -171,42 +171,52 @@ void RecipeStore::read_recipe(int record, Problems* problems) { fill_current(rec
 void RecipeStore::read_recipe_as_stored(int record, Problems* problems) { fill_current(record, problems, true); }
 
 void RecipeStore::fill_current(int record, Problems* problems, bool as_stored) {
-    Loaded l = load(record, problems);
+    load(record, problems);
     const IndexRecord& rec = book_.record(record);
     current.current_record = record;
     current.name = rec.name;
     current.category = replace_char(rec.category, '-', ' ');
     current.subcategory = replace_char(rec.subcategory, '-', ' ');
     current.serves = std::to_string(rec.serves);
-    current.ingredients.fill(kBlankLine);
-    for (int i = 0; i < l.line_count; ++i) {
-        const std::string& line = l.lines[static_cast<std::size_t>(i)];
-        current.ingredients[static_cast<std::size_t>(i)] = as_stored ? line : prepare_line_for_display(line, display);
+    const int lines = loaded_.pointers.ingredient_count;
+    for (int i = 0; i < kMaxIngredientLines; ++i) {
+        std::string& line = current.ingredients[static_cast<std::size_t>(i)];
+        if (i >= lines) line.assign(kIngredientLineLength, ' ');
+        else if (as_stored) line.assign(loaded_line(i));
+        else prepare_line_for_display(loaded_line(i), display, line);
     }
-    current.ingredient_count = l.line_count;
-    current.directions = std::move(l.directions);
-    current.pointers = l.pointers;
+    current.ingredient_count = lines;
+    current.directions.assign(reinterpret_cast<const char*>(loaded_.chunks.data()), loaded_.chunks.size());
+    current.pointers = loaded_.pointers;
 }
 
 std::vector<std::string> RecipeStore::stored_lines(int record, Problems* problems) {
-    Loaded l = load(record, problems);
-    return {l.lines.begin(), l.lines.begin() + l.line_count};
+    load(record, problems);
+    std::vector<std::string> out;
+    for (int i = 0; i < loaded_.pointers.ingredient_count; ++i) out.emplace_back(loaded_line(i));
+    return out;
 }
 
 void RecipeStore::read_second_recipe(int record, Problems* problems) {
-    Loaded l = load(record, problems);
+    load(record, problems);
     const IndexRecord& rec = book_.record(record);
     second.second_record = record;
     second.name = rec.name;
     second.serves = rec.serves;
-    second.ingredients.fill(kBlankLine);
-    for (int i = 0; i < l.line_count; ++i) {
-        const std::string& line = l.lines[static_cast<std::size_t>(i)];
-        second.ingredients[static_cast<std::size_t>(i)] = display.short_form ? to_short_form(line) : to_long_form(line);
+    const int lines = loaded_.pointers.ingredient_count;
+    for (int i = 0; i < kMaxIngredientLines; ++i) {
+        std::string& line = second.ingredients[static_cast<std::size_t>(i)];
+        if (i >= lines) {
+            line.assign(kIngredientLineLength, ' ');
+            continue;
+        }
+        line.assign(loaded_line(i));
+        if (display.short_form) make_short_form(line);
+        else make_long_form(line);
     }
-    second.ingredient_count = l.line_count;
-    second.directions = std::move(l.directions);
-    second.pointers = l.pointers;
+    second.ingredient_count = lines;
+    second.directions.assign(reinterpret_cast<const char*>(loaded_.chunks.data()), loaded_.chunks.size());
+    second.pointers = loaded_.pointers;
 }
 
 int RecipeStore::write_recipe() {
@@ -247,24 +257,25 @@ int RecipeStore::write_recipe() {
     RecordFile& ing = book_.file(Cookbook::FileId::Ingredients);
     const int lines = std::clamp(current.ingredient_count, 0, kMaxIngredientLines);
     const int old_lines = adding ? 0 : std::clamp(p.ingredient_count, 0, kMaxIngredientLines);
-    std::vector<std::string> line_bytes;
-    for (int i = 0; i < lines; ++i)
-        line_bytes.push_back(pad_to(to_long_form(current.ingredients[static_cast<std::size_t>(i)]), kIngredientLineLength));
-    write_runs(ing, allocate(p.ingredient_records, old_lines, lines, ing.count()), line_bytes);
+    std::string& bytes = scratch_;
+    bytes.clear();
+    std::string line;
+    for (int i = 0; i < lines; ++i) {
+        line.assign(current.ingredients[static_cast<std::size_t>(i)]);
+        make_long_form(line);
+        line.resize(kIngredientLineLength, ' ');
+        bytes += line;
+    }
+    write_runs(ing, allocate(p.ingredient_records, old_lines, lines, ing.count()), bytes);
     p.ingredient_count = lines;
 
     RecordFile& dir = book_.file(Cookbook::FileId::Directions);
     const std::size_t stored = std::min<std::size_t>(current.directions.size(), kMaxDirectionChunks * kDirectionChunkLength);
     const int chunks = std::min(static_cast<int>(current.directions.size() / kDirectionChunkLength) + 1, kMaxDirectionChunks);
     const int old_chunks = adding ? 0 : std::clamp(p.direction_count, 0, kMaxDirectionChunks);
-    std::vector<std::string> chunk_bytes;
-    for (int j = 0; j < chunks; ++j) {
-        std::size_t from = static_cast<std::size_t>(j) * kDirectionChunkLength;
-        std::string_view text = from < stored ? std::string_view(current.directions).substr(from, std::min(kDirectionChunkLength, stored - from))
-                                              : std::string_view();
-        chunk_bytes.push_back(pad_to(text, kDirectionChunkLength));
-    }
-    write_runs(dir, allocate(p.direction_records, old_chunks, chunks, dir.count()), chunk_bytes);
+    bytes.assign(current.directions, 0, stored);
+    bytes.resize(static_cast<std::size_t>(chunks) * kDirectionChunkLength, ' ');
+    write_runs(dir, allocate(p.direction_records, old_chunks, chunks, dir.count()), bytes);
     p.direction_count = chunks;
 
     // The index record goes last: until it is written the new records are

@@ -3,6 +3,7 @@
 // a whole recipe: read_recipe, read_second_recipe and write_recipe.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "amounts/amount.hpp"
@@ -78,15 +79,19 @@ public:
     Cookbook& book() { return book_; }
 
 private:
+    // The records of the recipe read last, kept between reads so that a run
+    // over many recipes allocates nothing per recipe.
     struct Loaded {
-        std::array<std::string, kMaxIngredientLines> lines;
-        int line_count = 0;
-        std::string directions;
         PointerRecord pointers;
+        std::vector<std::uint8_t> lines;  // ingredient_count records
+        std::vector<std::uint8_t> chunks; // direction_count records
     };
-    Loaded load(int record, Problems* problems);
+    void load(int record, Problems* problems);
+    std::string_view loaded_line(int i) const;
     void fill_current(int record, Problems* problems, bool as_stored);
 
+    Loaded loaded_;
+    std::string scratch_;
     Cookbook& book_;
 };
 

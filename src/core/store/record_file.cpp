@@ -1,5 +1,6 @@
 #include "store/record_file.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -11,8 +12,58 @@ namespace sap {
 namespace fs = std::filesystem;
 
 namespace {
+
 std::string why() { return std::strerror(errno); }
+
+// Large enough that a pass over a file costs about what reading it whole
+// does, small enough that a few records of a big file do not read all of it.
+constexpr std::int64_t kBlock = 1 << 20;
+
+struct FaultState {
+    bool armed = false;
+    bool struck = false;
+    std::int64_t budget = 0;
+    std::int64_t written = 0;
+    std::vector<std::int64_t> ends;
+};
+
+FaultState& fault() {
+    static FaultState state;
+    return state;
+}
+
+StoreError stopped(const std::string& path) {
+    return StoreError("Cannot write " + path + ": the program was stopped while writing");
+}
+
 } // namespace
+
+void WriteFault::arm(std::int64_t budget) { fault() = {true, false, budget, 0, {}}; }
+void WriteFault::disarm() { fault() = {}; }
+bool WriteFault::struck() { return fault().struck; }
+const std::vector<std::int64_t>& WriteFault::boundaries() { return fault().ends; }
+
+std::size_t WriteFault::allow(const std::string& path, std::size_t n) {
+    FaultState& f = fault();
+    if (!f.armed) return n;
+    std::int64_t left = f.budget - f.written;
+    if (f.struck || (left <= 0 && n > 0)) {
+        f.struck = true;
+        throw stopped(path);
+    }
+    return static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(n)));
+}
+
+void WriteFault::wrote(const std::string& path, std::size_t allowed, std::size_t n) {
+    FaultState& f = fault();
+    if (!f.armed) return;
+    f.written += static_cast<std::int64_t>(allowed);
+    if (allowed < n) {
+        f.struck = true;
+        throw stopped(path);
+    }
+    f.ends.push_back(f.written);
+}
 
 RecordFile::RecordFile(std::string path, std::size_t record_length, Mode mode)
     : path_(std::move(path)), length_(record_length) {
@@ -29,10 +80,11 @@ RecordFile::RecordFile(std::string path, std::size_t record_length, Mode mode)
         if (mode == Mode::ReadOnly && errno == ENOENT) return;
         throw StoreError("Cannot open " + path_ + ": " + why());
     }
-    // Records are read and written whole; the library's buffer would only copy them twice.
+    // Records are read and written in whole runs, and gathered here when many
+    // are written; the library's buffer would only copy them twice.
     std::setvbuf(file_, nullptr, _IONBF, 0);
     if (std::fseek(file_, 0, SEEK_END) != 0) throw StoreError("Cannot read " + path_ + ": " + why());
-    bytes_ = std::ftell(file_);
+    bytes_ = on_disk_ = std::ftell(file_);
     if (bytes_ < 0) throw StoreError("Cannot read " + path_ + ": " + why());
 }
 
@@ -45,64 +97,174 @@ void RecordFile::seek(std::int64_t offset) {
         throw StoreError("Cannot position in " + path_ + ": " + why());
 }
 
+void RecordFile::keep_blocks(bool on) {
+    keep_blocks_ = on;
+    if (!on) blocks_.clear();
+}
+
+void RecordFile::gather_writes(bool on) { gather_ = on; }
+
+void RecordFile::drop_gathered() {
+    pending_.clear();
+    gathered_ = 0;
+    bytes_ = on_disk_;
+}
+
+void RecordFile::fetch_blocks(std::int64_t offset, std::uint8_t* out, std::size_t n) {
+    while (n > 0) {
+        const auto b = static_cast<std::size_t>(offset / kBlock);
+        const auto within = static_cast<std::size_t>(offset % kBlock);
+        const std::size_t take = std::min(n, static_cast<std::size_t>(kBlock) - within);
+        if (b >= blocks_.size()) blocks_.resize(b + 1);
+        Block& block = blocks_[b];
+        // Not read yet, or read while the file was shorter.
+        if (block.size < within + take) {
+            const std::int64_t start = static_cast<std::int64_t>(b) * kBlock;
+            const auto size = static_cast<std::size_t>(std::min(kBlock, on_disk_ - start));
+            if (!block.bytes) block.bytes.reset(new std::uint8_t[static_cast<std::size_t>(kBlock)]);
+            block.size = 0;
+            seek(start);
+            if (std::fread(block.bytes.get(), 1, size, file_) != size) throw StoreError("Cannot read " + path_ + ": " + why());
+            block.size = size;
+        }
+        std::memcpy(out, block.bytes.get() + within, take);
+        out += take;
+        offset += static_cast<std::int64_t>(take);
+        n -= take;
+    }
+}
+
+void RecordFile::fetch(std::int64_t offset, std::uint8_t* out, std::size_t n) {
+    const auto stored = static_cast<std::size_t>(std::clamp<std::int64_t>(on_disk_ - offset, 0, static_cast<std::int64_t>(n)));
+    if (stored > 0) {
+        if (keep_blocks_) {
+            fetch_blocks(offset, out, stored);
+        } else {
+            seek(offset);
+            if (std::fread(out, 1, stored, file_) != stored) throw StoreError("Cannot read " + path_ + ": " + why());
+        }
+    }
+    // Past the end of the file only gathered writes can lie; a gap before
+    // them reads as the file system fills it, with zeros.
+    if (stored < n) std::memset(out + stored, 0, n - stored);
+    const std::int64_t end = offset + static_cast<std::int64_t>(n);
+    for (const Piece& p : pending_) {
+        const std::int64_t from = std::max(offset, p.offset);
+        const std::int64_t to = std::min(end, p.offset + static_cast<std::int64_t>(p.bytes.size()));
+        if (from < to)
+            std::memcpy(out + (from - offset), p.bytes.data() + (from - p.offset), static_cast<std::size_t>(to - from));
+    }
+}
+
 bool RecordFile::read(std::int64_t first, std::uint8_t* out, std::int64_t n) {
     if (first < 1 || n < 1 || first + n - 1 > count()) return false;
-    seek((first - 1) * static_cast<std::int64_t>(length_));
-    std::size_t want = static_cast<std::size_t>(n) * length_;
-    if (std::fread(out, 1, want, file_) != want) throw StoreError("Cannot read " + path_ + ": " + why());
+    fetch((first - 1) * static_cast<std::int64_t>(length_), out, static_cast<std::size_t>(n) * length_);
     return true;
+}
+
+void RecordFile::read_many(const std::int32_t* numbers, std::size_t n, std::uint8_t* out, std::uint8_t blank,
+                           std::vector<std::size_t>* missing) {
+    const std::size_t len = length_;
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t j = i + 1;
+        while (j < n && static_cast<std::int64_t>(numbers[j]) == static_cast<std::int64_t>(numbers[j - 1]) + 1) ++j;
+        if (!read(numbers[i], out + i * len, static_cast<std::int64_t>(j - i))) {
+            // Part of the run lies outside the file: one record at a time.
+            for (std::size_t k = i; k < j; ++k) {
+                if (read(numbers[k], out + k * len, 1)) continue;
+                std::memset(out + k * len, blank, len);
+                if (missing) missing->push_back(k);
+            }
+        }
+        i = j;
+    }
+}
+
+void RecordFile::forget_blocks(std::int64_t offset, std::size_t n) {
+    if (blocks_.empty() || n == 0) return;
+    const auto first = static_cast<std::size_t>(offset / kBlock);
+    const auto last = static_cast<std::size_t>((offset + static_cast<std::int64_t>(n) - 1) / kBlock);
+    for (std::size_t b = first; b <= last && b < blocks_.size(); ++b) blocks_[b] = Block{};
+}
+
+void RecordFile::measure_after_failure() {
+    pending_.clear();
+    gathered_ = 0;
+    blocks_.clear();
+    if (std::fseek(file_, 0, SEEK_END) == 0) {
+        long end = std::ftell(file_);
+        if (end >= 0) bytes_ = on_disk_ = end;
+    }
+}
+
+void RecordFile::put(std::int64_t offset, const std::uint8_t* data, std::size_t n) {
+    try {
+        const std::size_t allowed = WriteFault::allow(path_, n);
+        seek(offset);
+        if (std::fwrite(data, 1, allowed, file_) != allowed) throw StoreError("Cannot write " + path_ + ": " + why());
+        WriteFault::wrote(path_, allowed, n);
+    } catch (...) {
+        // Whatever was gathered is lost with the error; the file counts what
+        // it really holds, so that nothing is read from or added after bytes
+        // that are not there.
+        measure_after_failure();
+        throw;
+    }
+    on_disk_ = std::max(on_disk_, offset + static_cast<std::int64_t>(n));
+    forget_blocks(offset, n);
 }
 
 void RecordFile::write(std::int64_t first, const std::uint8_t* data, std::int64_t n) {
     if (!file_ || !writable_) throw StoreError("Cannot write " + path_ + ": the file is read-only");
     if (first < 1) throw StoreError("Cannot write record " + std::to_string(first) + " of " + path_);
-    std::int64_t offset = (first - 1) * static_cast<std::int64_t>(length_);
-    seek(offset);
-    std::size_t want = static_cast<std::size_t>(n) * length_;
-    if (std::fwrite(data, 1, want, file_) != want) throw StoreError("Cannot write " + path_ + ": " + why());
-    std::int64_t end = offset + static_cast<std::int64_t>(want);
-    if (end > bytes_) bytes_ = end;
+    const std::int64_t offset = (first - 1) * static_cast<std::int64_t>(length_);
+    const std::size_t size = static_cast<std::size_t>(n) * length_;
+    if (!gather_) {
+        put(offset, data, size);
+    } else {
+        Piece* last = pending_.empty() ? nullptr : &pending_.back();
+        const std::int64_t last_end = last ? last->offset + static_cast<std::int64_t>(last->bytes.size()) : -1;
+        if (last && offset == last_end) {
+            last->bytes.insert(last->bytes.end(), data, data + size);
+        } else if (last && offset >= last->offset && offset + static_cast<std::int64_t>(size) <= last_end) {
+            std::memcpy(last->bytes.data() + (offset - last->offset), data, size);
+        } else {
+            // The storage of the last batch is used again: fresh memory costs
+            // more to touch than to fill.
+            pending_.push_back({offset, std::move(spare_)});
+            spare_ = {};
+            pending_.back().bytes.assign(data, data + size);
+        }
+        gathered_ += size;
+    }
+    bytes_ = std::max(bytes_, offset + static_cast<std::int64_t>(size));
 }
 
 void RecordFile::flush() {
+    if (!pending_.empty()) {
+        std::vector<Piece> pieces;
+        pieces.swap(pending_);
+        gathered_ = 0;
+        for (const Piece& p : pieces) put(p.offset, p.bytes.data(), p.bytes.size());
+        spare_ = std::move(pieces.front().bytes);
+        spare_.clear();
+    }
     if (file_ && writable_ && std::fflush(file_) != 0) throw StoreError("Cannot write " + path_ + ": " + why());
 }
 
-std::vector<std::string> read_records(RecordFile& file, const std::vector<std::int32_t>& numbers,
-                                      const std::string& blank, std::vector<std::size_t>* missing) {
-    std::vector<std::string> out(numbers.size());
-    const std::size_t len = file.record_length();
-    std::vector<std::uint8_t> buf;
-    std::size_t i = 0;
-    while (i < numbers.size()) {
-        std::size_t j = i + 1;
-        while (j < numbers.size() && static_cast<std::int64_t>(numbers[j]) == static_cast<std::int64_t>(numbers[j - 1]) + 1)
-            ++j;
-        auto run = static_cast<std::int64_t>(j - i);
-        buf.resize(static_cast<std::size_t>(run) * len);
-        if (file.read(numbers[i], buf.data(), run)) {
-            for (std::size_t k = i; k < j; ++k)
-                out[k].assign(reinterpret_cast<const char*>(buf.data() + (k - i) * len), len);
-        } else {
-            // Part of the run lies outside the file: fall back to one record at a time.
-            for (std::size_t k = i; k < j; ++k) {
-                if (file.read(numbers[k], buf.data(), 1)) {
-                    out[k].assign(reinterpret_cast<const char*>(buf.data()), len);
-                } else {
-                    out[k] = blank;
-                    if (missing) missing->push_back(k);
-                }
-            }
-        }
-        i = j;
-    }
-    return out;
-}
-
 std::string read_whole_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return {};
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    in.seekg(0);
+    std::string out(static_cast<std::size_t>(size), '\0');
+    in.read(out.data(), size);
+    out.resize(static_cast<std::size_t>(in.gcount()));
+    // Whatever was added since its length was taken.
+    out.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return out;
 }
 
 void replace_file(const std::string& path, const std::string& contents) {

@@ -1,8 +1,15 @@
 #pragma once
 // One random-access file of fixed-length records, 1-based. A record read past
 // the end is reported as absent; a write past the end extends the file.
+//
+// Bulk work has two helpers here, so that no command needs a copy of its own:
+// kept blocks (the file is read in large blocks that stay in memory, so a run
+// over many records in any order costs about one pass over the file) and
+// gathered writes (writes wait in memory, joined where they meet, until
+// flush()). Reads always see what was written, gathered or not.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,12 +28,15 @@ public:
     // ReadWrite creates the file when it is absent. ReadOnly treats a missing
     // file as empty and never creates or changes anything.
     RecordFile(std::string path, std::size_t record_length, Mode mode = Mode::ReadWrite);
+    // Gathered writes that were never flushed are dropped: whoever gathers
+    // them decides in which order the files receive them.
     ~RecordFile();
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
     const std::string& path() const { return path_; }
     std::size_t record_length() const { return length_; }
+    // The length the file has with every write made so far, gathered ones included.
     std::int64_t byte_length() const { return bytes_; }
     // Whole records in the file; a partial record at the end is not counted.
     std::int64_t count() const { return bytes_ / static_cast<std::int64_t>(length_); }
@@ -36,31 +46,86 @@ public:
     // (n * record_length bytes). Returns false, touching nothing, when any of
     // them lies past the end.
     bool read(std::int64_t first, std::uint8_t* out, std::int64_t n = 1);
+    // Reads the given records into out, one after another, joining runs of
+    // consecutive numbers into one read. A number outside the file reads as a
+    // record of `blank` bytes; its position (0-based) goes to `missing` when given.
+    void read_many(const std::int32_t* numbers, std::size_t n, std::uint8_t* out, std::uint8_t blank,
+                   std::vector<std::size_t>* missing = nullptr);
     // Writes `n` consecutive records starting at record `first`.
     void write(std::int64_t first, const std::uint8_t* data, std::int64_t n = 1);
-    // Hands what was written to the operating system.
+    // Writes what was gathered, in the order it was written, and hands
+    // everything to the operating system. After a failure the file counts
+    // what really reached it, and nothing stays gathered.
     void flush();
 
+    // Keep the blocks read in memory for as long as the file is open.
+    void keep_blocks(bool on);
+    // Gather writes in memory until flush(). Turning it off writes nothing:
+    // flush first.
+    void gather_writes(bool on);
+    // Forgets the gathered writes, as if they had never been made.
+    void drop_gathered();
+    std::size_t gathered_bytes() const { return gathered_; }
+
 private:
+    struct Piece {
+        std::int64_t offset;
+        std::vector<std::uint8_t> bytes;
+    };
+
     void seek(std::int64_t offset);
+    void fetch(std::int64_t offset, std::uint8_t* out, std::size_t n);
+    void fetch_blocks(std::int64_t offset, std::uint8_t* out, std::size_t n);
+    void put(std::int64_t offset, const std::uint8_t* data, std::size_t n);
+    void forget_blocks(std::int64_t offset, std::size_t n);
+    void measure_after_failure();
 
     std::string path_;
     std::size_t length_;
     std::FILE* file_ = nullptr;
     bool writable_ = false;
-    std::int64_t bytes_ = 0;
+    std::int64_t bytes_ = 0;   // with the gathered writes
+    std::int64_t on_disk_ = 0; // what the file itself holds
+    bool keep_blocks_ = false;
+    struct Block {
+        std::unique_ptr<std::uint8_t[]> bytes; // left uninitialised: the file fills it
+        std::size_t size = 0;                  // 0 = not read
+    };
+    std::vector<Block> blocks_; // by block number
+    bool gather_ = false;
+    std::vector<Piece> pending_;
+    std::vector<std::uint8_t> spare_;
+    std::size_t gathered_ = 0;
 };
-
-// Reads the given records, joining runs of consecutive numbers into one read.
-// Numbers outside 1..count read as `blank`; their positions are returned in
-// `missing` (0-based indexes into `numbers`) when it is given.
-std::vector<std::string> read_records(RecordFile& file, const std::vector<std::int32_t>& numbers,
-                                      const std::string& blank, std::vector<std::size_t>* missing = nullptr);
 
 // Reads a whole file; an absent file reads as empty.
 std::string read_whole_file(const std::string& path);
 // Replaces a file through a temporary file and a rename, so that a failure
 // leaves the old contents in place.
 void replace_file(const std::string& path, const std::string& contents);
+
+// Stands in for the process being killed while it writes, so that tests can
+// stop an operation at any byte of what it writes. Once armed with a budget,
+// the record layer writes that many more bytes to its files, cutting short
+// the write that crosses the budget, and from then on writes nothing: every
+// write throws a StoreError, as if the program were gone, until disarmed.
+class WriteFault {
+public:
+    static void arm(std::int64_t budget);
+    static void disarm();
+    // Whether the budget ran out since the last arm().
+    static bool struck();
+    // The byte count written since arm() at the end of each whole write, in
+    // order: the boundaries at which a kill can stop the work.
+    static const std::vector<std::int64_t>& boundaries();
+
+private:
+    friend class RecordFile;
+    // How much of a write of `n` bytes the budget lets through; throws, as
+    // the kill, when that is nothing.
+    static std::size_t allow(const std::string& path, std::size_t n);
+    // Counts what was written; throws when it was cut short.
+    static void wrote(const std::string& path, std::size_t allowed, std::size_t n);
+};
 
 } // namespace sap

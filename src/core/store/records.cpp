@@ -52,29 +52,49 @@ void IndexRecord::encode(std::uint8_t* out) const {
 
 IndexRecord IndexRecord::decode(const std::uint8_t* in) {
     IndexRecord r;
-    r.name = get_text(in, 40);
+    // Into the fields' own storage: a RecipeIndex is decoded in one go.
+    r.name.assign(reinterpret_cast<const char*>(in), 40);
     r.record_number = get_i16(in + 40);
-    r.category = get_text(in + 42, 25);
-    r.subcategory = get_text(in + 67, 25);
+    r.category.assign(reinterpret_cast<const char*>(in + 42), 25);
+    r.subcategory.assign(reinterpret_cast<const char*>(in + 67), 25);
     r.marked = get_i16(in + 92);
     r.serves = get_i16(in + 94);
     r.deleted = get_i16(in + 96);
     return r;
 }
 
+namespace {
+
+// Runs of Int32 fields; on a little-endian machine their bytes are the file's.
+template <std::size_t N> void put_i32s(std::uint8_t* p, const std::array<std::int32_t, N>& values) {
+    if constexpr (std::endian::native == std::endian::little)
+        std::memcpy(p, values.data(), 4 * N);
+    else
+        for (std::size_t i = 0; i < N; ++i) put_i32(p + 4 * i, values[i]);
+}
+
+template <std::size_t N> void get_i32s(const std::uint8_t* p, std::array<std::int32_t, N>& values) {
+    if constexpr (std::endian::native == std::endian::little)
+        std::memcpy(values.data(), p, 4 * N);
+    else
+        for (std::size_t i = 0; i < N; ++i) values[i] = get_i32(p + 4 * i);
+}
+
+} // namespace
+
 void PointerRecord::encode(std::uint8_t* out) const {
     put_i32(out, ingredient_count);
-    for (std::size_t i = 0; i < ingredient_records.size(); ++i) put_i32(out + 4 + 4 * i, ingredient_records[i]);
+    put_i32s(out + 4, ingredient_records);
     put_i32(out + 196, direction_count);
-    for (std::size_t i = 0; i < direction_records.size(); ++i) put_i32(out + 200 + 4 * i, direction_records[i]);
+    put_i32s(out + 200, direction_records);
 }
 
 PointerRecord PointerRecord::decode(const std::uint8_t* in) {
     PointerRecord r;
     r.ingredient_count = get_i32(in);
-    for (std::size_t i = 0; i < r.ingredient_records.size(); ++i) r.ingredient_records[i] = get_i32(in + 4 + 4 * i);
+    get_i32s(in + 4, r.ingredient_records);
     r.direction_count = get_i32(in + 196);
-    for (std::size_t i = 0; i < r.direction_records.size(); ++i) r.direction_records[i] = get_i32(in + 200 + 4 * i);
+    get_i32s(in + 200, r.direction_records);
     return r;
 }
 

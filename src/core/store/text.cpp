@@ -17,7 +17,14 @@ std::string trim_leading_spaces(std::string_view s) {
     return std::string(s.substr(b));
 }
 
-std::string trim_spaces(std::string_view s) { return trim_leading_spaces(trim_trailing_spaces(s)); }
+std::string_view spaces_trimmed(std::string_view s) {
+    std::size_t b = 0, end = s.size();
+    while (b < end && s[b] == ' ') ++b;
+    while (end > b && s[end - 1] == ' ') --end;
+    return s.substr(b, end - b);
+}
+
+std::string trim_spaces(std::string_view s) { return std::string(spaces_trimmed(s)); }
 
 std::string pad_to(std::string_view s, std::size_t width) {
     std::string out(s.substr(0, width));

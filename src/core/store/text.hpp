@@ -12,6 +12,8 @@ namespace sap {
 std::string trim_spaces(std::string_view s);
 std::string trim_trailing_spaces(std::string_view s);
 std::string trim_leading_spaces(std::string_view s);
+// The part of s that trim_spaces keeps, without a copy.
+std::string_view spaces_trimmed(std::string_view s);
 
 // Cuts at width or pads with spaces to exactly width bytes.
 std::string pad_to(std::string_view s, std::size_t width);
