@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -94,9 +95,25 @@ private slots:
             QCOMPARE(planner->lst_meal[0]->count(), 8);
             QVERIFY(!planner->cmd_add[0]->isEnabled());
             QVERIFY(planner->cmd_save->isEnabled());
+            // The day's nutrition preview.
+            QVERIFY(planner->cmd_preview->isEnabled());
+            when_modal_named("nutrprev", [&](QWidget* n) {
+                auto* close = child<QPushButton>(n, "cmd_close");
+                QTRY_VERIFY(close->isVisible());
+                const QString text = child<QPlainTextEdit>(n, "Text1")->toPlainText();
+                QVERIFY(text.startsWith(QStringLiteral("Meal Plan For Sunday.  Food count values are by serving.\n")));
+                QVERIFY(text.contains(QStringLiteral("     pancakes")));
+                QVERIFY(text.contains(QStringLiteral("Daily Totals:")));
+                close->click();
+            });
+            planner->cmd_preview->click();
+            QApplication::setActiveWindow(planner);
+            planner->Text1->setFocus();
+
             // "-" on Sunday goes to Saturday; "+" back to Sunday keeps the full meal full.
             test::key(Qt::Key_Minus);
             QCOMPARE(planner->day(), 6);
+            QVERIFY(!planner->cmd_preview->isEnabled());
             QCOMPARE(planner->lst_meal[0]->count(), 0);
             test::key(Qt::Key_Plus);
             QCOMPARE(planner->day(), 0);

@@ -4,6 +4,9 @@
 #include "book_fixture.hpp"
 #include "kbxtool_run.hpp"
 #include "planner/meal_plan.hpp"
+#include "planner/plan_preview.hpp"
+#include "amounts/number_pattern.hpp"
+#include "scripted_prompter.hpp"
 
 namespace sap {
 namespace {
@@ -110,6 +113,46 @@ TEST(MealPlanShopping, FindsByNameAndStopsWhenFull) {
     // (slot 58 of the walk) fills the list and nothing after it is read.
     EXPECT_EQ(list.entries.front().amount_text(), "2");
     EXPECT_EQ(plan_progress_text(slots.back()), "Processing Meal Planner Slot 58 of 224");
+}
+
+TEST(PlanPreview, PerServingFiguresAndTotals) {
+    test::Book b;
+    const int eggs = b.add("EGGS", {"8\t\tegg"});
+    std::vector<ListRow> rows = {{eggs, name40("EGGS")}};
+    const FoodFile foods({{"EGG", {100, 1.45F, 0, 0, 0, 0, 0, 0, 0, 0.5F}}});
+    MealPlan plan;
+    plan.add(0, 0, name40("EGGS"));
+    plan.add(0, 0, name40("GONE"));
+    test::ScriptedPrompter prompter;
+    const std::string text = plan_day_preview(b.store, foods, plan, rows, 0, "Iron", "Zinc", prompter);
+    const std::string zeros = [] {
+        std::string z;
+        for (int i = 0; i < 9; ++i) z += "   0    ";
+        return z;
+    }();
+    const std::string cost0 = format_pattern(0, "###.###");
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find("\r\n", at);
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    ASSERT_EQ(lines.size(), 2U + 4 * 4 + 1 + 1);
+    EXPECT_EQ(lines[0], "Meal Plan For Sunday.  Food count values are by serving.");
+    EXPECT_EQ(lines[2], pad_to("Breakfast", 45) + "Cal     Fat     Sod     Chol    Prot    Carb    Fiber   Iron    Zinc    Cost    ");
+    // 800 calories and 11.6 g of fat serving 4: 200 and 2 (the integer part of 2.9).
+    const std::string eggs_figures = " 200       2       0       0       0       0       0       0       0    " + format_pattern(1, "###.###");
+    EXPECT_EQ(lines[3], "     " + pad_to("eggs", 40) + eggs_figures);
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5], pad_to("Breakfast Totals:", 45) + eggs_figures);
+    EXPECT_EQ(lines[6], std::string(124, '-'));
+    EXPECT_EQ(lines[8], "");
+    EXPECT_EQ(lines[9], pad_to("Lunch Totals:", 45) + zeros + cost0);
+    EXPECT_EQ(lines.back(), pad_to("Daily Totals:", 45) + eggs_figures);
+    ASSERT_EQ(prompter.asked.size(), 1U);
+    EXPECT_EQ(prompter.asked[0].title, kRecipeNotFoundTitle);
+    EXPECT_EQ(prompter.asked[0].text, std::string("Could not find recipe GONE") + kRecipeNotFoundTail);
+    EXPECT_EQ(preview_figure(12345.9), "12345    ");
 }
 
 TEST(KbxtoolPlan, PrintsTheWeek) {

@@ -16,6 +16,8 @@
 
 #include "exchange/file_chooser.hpp"
 #include "help/help_viewer.hpp"
+#include "planner/nutrition_preview.hpp"
+#include "planner/plan_preview.hpp"
 #include "shell/qtext.hpp"
 #include "shopping/shopping_window.hpp"
 #include "store/text.hpp"
@@ -120,6 +122,7 @@ PlannerWindow::PlannerWindow(Session& session, Prompter& prompter, FileChooser& 
     Label3 = named(new QLabel(this), "Label3");
     right->addWidget(Label3);
     auto* commands = new QGridLayout();
+    cmd_preview = named(new QPushButton(QStringLiteral("Daily Nutrition Preview"), this), "cmd_preview");
     cmd_display = named(new QPushButton(QStringLiteral("Recipe Filter"), this), "cmd_display");
     cmd_load = named(new QPushButton(QStringLiteral("&Load Plan"), this), "cmd_load");
     cmd_save = named(new QPushButton(QStringLiteral("&Save Plan"), this), "cmd_save");
@@ -128,7 +131,7 @@ PlannerWindow::PlannerWindow(Session& session, Prompter& prompter, FileChooser& 
     auto* cmd_help = named(new QPushButton(QStringLiteral("&Help"), this), "cmd_help");
     cmd_cancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "cmd_cancel");
     int at = 0;
-    for (QPushButton* b : {cmd_display, cmd_load, cmd_save, cmd_shop, cmd_ok, cmd_help, cmd_cancel}) {
+    for (QPushButton* b : {cmd_preview, cmd_display, cmd_load, cmd_save, cmd_shop, cmd_ok, cmd_help, cmd_cancel}) {
         b->setAutoDefault(false);
         commands->addWidget(b, at / 2, at % 2);
         ++at;
@@ -145,6 +148,7 @@ PlannerWindow::PlannerWindow(Session& session, Prompter& prompter, FileChooser& 
     connect(cmd_load, &QPushButton::clicked, this, [this] { load(); });
     connect(cmd_save, &QPushButton::clicked, this, [this] { save(); });
     connect(cmd_shop, &QPushButton::clicked, this, [this] { shop(); });
+    connect(cmd_preview, &QPushButton::clicked, this, [this] { preview(); });
     connect(cmd_ok, &QPushButton::clicked, this, [this] { accept(); });
     connect(cmd_help, &QPushButton::clicked, this, [] { open_help(help_topic::recipe_selection); });
     connect(cmd_cancel, &QPushButton::clicked, this, [this] {
@@ -224,6 +228,7 @@ void PlannerWindow::choose_day(int day) {
         b->setChecked(d == day);
     }
     for (int m = 0; m < kPlanMeals; ++m) fill_meal(m);
+    cmd_preview->setEnabled(plan_.day_has_entries(day_));
     Text1->setFocus();
 }
 
@@ -315,7 +320,7 @@ void PlannerWindow::show_filter(bool on) {
         findChild<QLabel*>(QStringLiteral("lbl_meal_%1").arg(m))->setVisible(!on);
     }
     for (QRadioButton* b : opt_day) b->setEnabled(!on);
-    for (QPushButton* b : {cmd_display, cmd_load, cmd_save, cmd_shop, cmd_ok}) b->setEnabled(!on);
+    for (QPushButton* b : {cmd_preview, cmd_display, cmd_load, cmd_save, cmd_shop, cmd_ok}) b->setEnabled(!on);
     lst_cat->setEnabled(Option1[ByCategory]->isChecked());
     if (!on) {
         for (int m = 0; m < kPlanMeals; ++m) fill_meal(m);
@@ -329,6 +334,7 @@ void PlannerWindow::update_plan_commands() {
     const bool any = plan_.has_entries();
     cmd_save->setEnabled(any);
     cmd_shop->setEnabled(any);
+    cmd_preview->setEnabled(plan_.day_has_entries(day_));
 }
 
 bool PlannerWindow::save() {
@@ -378,6 +384,23 @@ void PlannerWindow::shop() {
     };
     ShoppingListWindow list(session_, prompter_, *shopping_file_chooser(), ShoppingStart::Build, builder, this);
     list.exec();
+    Text1->setFocus();
+}
+
+void PlannerWindow::preview() {
+    Option1[All]->setChecked(true);
+    filter(All);
+    const std::vector<ListRow> all = recipes_;
+    const int day = day_;
+    NutritionPreviewWindow w(
+        session_.settings,
+        [this, all, day] {
+            const FoodFile foods = FoodFile::load(session_.program_dir() + kQuickIngredientFile);
+            return plan_day_preview(session_.store(), foods, plan_, all, day, session_.settings.user_nutrient_1_name,
+                                    session_.settings.user_nutrient_2_name, prompter_);
+        },
+        this);
+    w.exec();
     Text1->setFocus();
 }
 

@@ -41,6 +41,7 @@ public:
     QListWidget* List1;
     QLineEdit* Text1;
     QLabel* Label3;
+    QPushButton* cmd_preview;
     QPushButton* cmd_display;
     QPushButton* cmd_load;
     QPushButton* cmd_save;
@@ -69,6 +70,7 @@ private:
     bool save();
     void load();
     void shop();
+    void preview();
     void update_plan_commands();
 
     Session& session_;

@@ -60,7 +60,7 @@ ShoppingListWindow::ShoppingListWindow(Session& session, Prompter& prompter, Fil
                                        ShoppingBuilder builder, QWidget* parent)
     : Dialog(session.settings, "shop2", QStringLiteral("Shopping List Items"), help_topic::recipe_selection, parent),
       session_(session), prompter_(prompter), files_(files), start_(start), builder_(std::move(builder)),
-      totalling_(session.settings.total_like_measures == 1) {
+      totalling_(session.settings.total_like_measures == 1), lists_(program_dir_has_lists(session)) {
     auto* outer = new QVBoxLayout(this);
     auto* menu_bar = new QMenuBar(this);
     QMenu* menu = menu_bar->addMenu(QStringLiteral("&Shopping List Options"));
@@ -221,7 +221,7 @@ void ShoppingListWindow::set_enabled(const char* name, bool on) {
 
 void ShoppingListWindow::update_commands() {
     const bool any = lst_shoping->count() > 0;
-    const bool lists = program_dir_has_lists(session_);
+    const bool lists = lists_;
     set_enabled("mnu_load", lists);
     set_enabled("load", lists);
     set_enabled("mnu_delete_list", lists);
@@ -322,6 +322,7 @@ void ShoppingListWindow::save() {
                          Icon::Error);
         return;
     }
+    lists_ = true;
     update_commands();
     prompter_.inform("File Saved", "Shopping List Saved.");
 }
@@ -352,6 +353,7 @@ void ShoppingListWindow::load() {
 void ShoppingListWindow::delete_files() {
     ShoppingDeleteWindow w(session_, prompter_, this);
     w.exec();
+    lists_ = program_dir_has_lists(session_);
     update_commands();
 }
 

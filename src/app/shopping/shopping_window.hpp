@@ -84,6 +84,7 @@ private:
     ShoppingStart start_;
     ShoppingBuilder builder_;
     bool totalling_;
+    bool lists_; // the program folder holds a saved list
     bool built_ = false;
     bool replacing_ = false;
     int count_ = 0;
