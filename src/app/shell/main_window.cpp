@@ -40,6 +40,8 @@
 #include "nutrition/quick_windows.hpp"
 #include "search/search_windows.hpp"
 #include "printing/print_paths.hpp"
+#include "planner/planner_window.hpp"
+#include "shopping/shopping_window.hpp"
 
 namespace sap {
 
@@ -283,6 +285,10 @@ void MainWindow::build_menus() {
         [this] { print_multiple_from_main(session_, prompter_, list_, this); });
     add(print, "mnu_print_list", QStringLiteral("Recipe &List"), QKeySequence(Qt::CTRL | Qt::Key_L),
         [this] { open_recipe_list(session_, prompter_, list_, this); });
+    add(print, "mnu_print_shopping", QStringLiteral("&Shopping List"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+        if (list_.rows.empty()) return;
+        open_shopping_list(session_, prompter_, list_, this);
+    });
     file->addSeparator();
     add(file, "mnu_exit", QStringLiteral("E&xit"), {}, [this] { request_exit(); });
 
@@ -323,6 +329,16 @@ void MainWindow::build_menus() {
             activateWindow();
             txt_rsw_->setFocus();
         });
+
+    {
+        QAction* planner = menuBar()->addAction(QStringLiteral("Meal &Planner"));
+        planner->setObjectName(QStringLiteral("mnu_planner"));
+        connect(planner, &QAction::triggered, this, [this] {
+            if (!session_.has_book() || session_.book().total_recipes == 0) return;
+            open_meal_planner(session_, prompter_, list_, this);
+        });
+        actions_[planner->objectName()] = planner;
+    }
 
     QMenu* util = menuBar()->addMenu(QStringLiteral("&Utilities"));
     util->setObjectName(QStringLiteral("mnu_utilities"));
@@ -385,6 +401,7 @@ void MainWindow::build_speed_bar() {
         {"tb_exp", "Export", "Export Recipes", trigger("mnu_export")},
         {"tb_print", "Print", "Print Recipes",
          [this] { open_print_choice(session_, prompter_, list_, selected_record(), this); }},
+        {"tb_shop", "Shopping", "Shopping List", trigger("mnu_print_shopping")},
         {"tb_add", "Add", "Add New Recipe", trigger("mnu_add_recipe")},
         {"tb_del", "Delete", "Delete Recipe",
          [this] {
@@ -559,7 +576,8 @@ void MainWindow::update_commands() {
         action(QString::fromLatin1(name))->setEnabled(any);
     for (const char* name : {"mnu_export", "mnu_find_duplicates", "mnu_global_category", "tb_exp", "tb_fd", "tb_gc"})
         action(QString::fromLatin1(name))->setEnabled(any);
-    for (const char* name : {"mnu_print_selected", "mnu_print_multiple", "mnu_print_list", "tb_print"})
+    for (const char* name : {"mnu_print_selected", "mnu_print_multiple", "mnu_print_list", "mnu_print_shopping",
+                             "tb_print", "tb_shop", "mnu_planner"})
         action(QString::fromLatin1(name))->setEnabled(any);
     if (QMenu* print = menuBar()->findChild<QMenu*>(QStringLiteral("mnu_print"))) print->setEnabled(any);
     action(QStringLiteral("mnu_restore"))->setEnabled(!any);
