@@ -58,23 +58,12 @@ void type_into(QLineEdit* box, const QString& text) {
     else QTest::keyClicks(box, text);
 }
 
-// The nutrition figures a test prints: every value known.
-NutritionSource test_figures() {
-    return [](const CurrentRecipe&) {
-        NutritionFigures f;
-        f.lines = {{"FLOUR", {400, 1, 0, 2, 12, 84, 3, 0, 0, 0.2}}};
-        f.totals = f.lines[0].values;
-        return std::optional(f);
-    };
-}
-
 } // namespace
 
 class PrintingTest : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        print_nutrition_source() = test_figures();
         printer_chooser() = [](QPrinter&, QWidget*) { return false; };
     }
 
