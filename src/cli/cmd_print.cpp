@@ -1,13 +1,16 @@
 // kbxtool print and print-list: the pages the program prints, as a PDF file or
 // as the plain-text print files.
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
 
 #include "kbxtool.hpp"
+#include "printing/calculated_figures.hpp"
 #include "printing/pdf_surface.hpp"
 #include "printing/print_engine.hpp"
 #include "printing/recipe_list.hpp"
+#include "shell/session.hpp"
 #include "shell/settings.hpp"
 
 namespace kbxtool {
@@ -40,17 +43,19 @@ int cmd_print(const Args& args) {
     if (args.size() < 2) throw UsageError("print takes a directory and record numbers");
     std::string dir = args[0];
     std::vector<int> records;
-    std::optional<std::string> pdf, text, ini;
+    std::optional<std::string> pdf, text, ini, quicking;
     std::optional<int> format, copies;
     bool two_column = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if ((a == "--pdf" || a == "--text" || a == "--format" || a == "--copies" || a == "--settings") &&
+        if ((a == "--pdf" || a == "--text" || a == "--format" || a == "--copies" || a == "--settings" ||
+             a == "--quicking") &&
             i + 1 < args.size()) {
             const std::string& v = args[++i];
             if (a == "--pdf") pdf = v;
             else if (a == "--text") text = v;
             else if (a == "--settings") ini = v;
+            else if (a == "--quicking") quicking = v;
             else if (a == "--copies") copies = parse_int(v, "--copies");
             else format = parse_int(v, "--format");
         } else if (a == "--two-column") {
@@ -80,6 +85,21 @@ int cmd_print(const Args& args) {
     GoOnPrompter prompter;
     RecipePrinter printer(settings, prompter, book.dir());
     printer.book = &book;
+    // The nutrition blocks take their food values from the chosen file, else
+    // from the program's own; without that one they are left out, as the
+    // program leaves them out when it has no food values.
+    FoodFile foods;
+    if (settings.nutrition_print_option != 0) {
+        if (quicking && !std::filesystem::is_regular_file(*quicking))
+            throw std::runtime_error("no quick ingredient file " + *quicking);
+        const std::string path = quicking.value_or(program_dir() + kQuickIngredientFile);
+        if (std::filesystem::is_regular_file(path)) {
+            foods = FoodFile::load(path);
+            printer.nutrition = [&store, &foods](const CurrentRecipe& r) {
+                return std::optional(print_run_figures(store, r, foods));
+            };
+        }
+    }
     printer.state.copies = copies.value_or(1);
     printer.state.print_to_file = text.has_value();
     if (text) {
@@ -137,10 +157,13 @@ int cmd_print_list(const Args& args) {
 
 KBXTOOL_COMMAND("print",
                 "  print DIR RECORD... (--pdf FILE | --text FILE) [--format 0|1] [--copies N]\n"
-                "        [--two-column] [--settings KBX_INI]\n"
+                "        [--two-column] [--settings KBX_INI] [--quicking FILE]\n"
                 "                          print the recipes as the program does, into a PDF file\n"
                 "                          or as the plain-text print file; --format 0 Normal,\n"
-                "                          1 Index; other print options from KBX_INI\n",
+                "                          1 Index; other print options from KBX_INI; the nutrition\n"
+                "                          blocks its nutrition option asks for take their food\n"
+                "                          values from FILE (default: quicking.ntr in the program\n"
+                "                          folder; none there: no nutrition blocks)\n",
                 cmd_print, 80);
 
 KBXTOOL_COMMAND("print-list",

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "nutrition/quick_file.hpp"
 #include "printing/print_options.hpp"
 #include "printing/print_paths.hpp"
 #include "printing/print_windows.hpp"
@@ -58,23 +59,12 @@ void type_into(QLineEdit* box, const QString& text) {
     else QTest::keyClicks(box, text);
 }
 
-// The nutrition figures a test prints: every value known.
-NutritionSource test_figures() {
-    return [](const CurrentRecipe&) {
-        NutritionFigures f;
-        f.lines = {{"FLOUR", {400, 1, 0, 2, 12, 84, 3, 0, 0, 0.2}}};
-        f.totals = f.lines[0].values;
-        return std::optional(f);
-    };
-}
-
 } // namespace
 
 class PrintingTest : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        print_nutrition_source() = test_figures();
         printer_chooser() = [](QPrinter&, QWidget*) { return false; };
     }
 
@@ -185,8 +175,12 @@ private slots:
     }
 
     void prints_a_pdf_through_the_print_dialog() {
-        test::ProgramInDir p(fill_two, [](Settings& s) { s.nutrition_print_option = 1; });
-        p.session().no_quicking_file = false;
+        // 2 cups of flour at 100 calories an ounce: 400 a serving.
+        test::ProgramInDir p(fill_two, [](Settings& s) { s.nutrition_print_option = 1; },
+                             [](const std::string& where) {
+                                 write_quick_records(where + "quicking.ntr", where + "q.ntr",
+                                                     {{"FLOUR", {100, 0.5F, 0, 1, 3, 21.5F, 0.75F, 0, 0, 0.1F}}});
+                             });
         const QString pdf = QString::fromStdString(p.dir + "out.pdf");
         printer_chooser() = [pdf](QPrinter& printer, QWidget*) {
             printer.setOutputFormat(QPrinter::PdfFormat);
@@ -204,6 +198,7 @@ private slots:
         QVERIFY(out.contains(QLatin1String("Bake the BEEF STEW.")));
         QVERIFY(out.contains(QLatin1String("Ingredients:")));
         QVERIFY(out.contains(QLatin1String("Totals Per Serving:")));
+        QVERIFY(out.contains(QLatin1String("400")));
 
         // Jobs ended one after another into the same file start pages of their own.
         const QString two = QString::fromStdString(p.dir + "two.pdf");

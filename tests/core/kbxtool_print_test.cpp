@@ -2,8 +2,12 @@
 // files against the engine's own.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "book_fixture.hpp"
 #include "kbxtool_run.hpp"
+#include "nutrition/quick_file.hpp"
+#include "shell/settings.hpp"
 
 namespace sap {
 namespace {
@@ -63,6 +67,39 @@ TEST(KbxtoolPrint, TextFileAndMistakes) {
         {"print " + b.dir.path() + " 99 --text " + (b.dir / "x.txt"), 1},
     };
     for (const auto& c : cases) EXPECT_EQ(run_kbxtool(c.args).status, c.status) << c.args;
+}
+
+TEST(KbxtoolPrint, NutritionBlocksFromTheFoodFile) {
+    PrintBook b;
+    constexpr float U = -1;
+    write_quick_records(b.dir / "foods.ntr", b.dir / "q.ntr",
+                        {{"APPLES", {15, 0.1F, 0, 0, 0.1F, 4, 0.7F, U, U, 0.1F}},
+                         {"SUGAR", {110, 0, 0, 0, 0, 28, 0, U, U, 0.02F}}});
+    std::filesystem::create_directories(b.dir / "prog");
+    const std::string base = "print " + b.dir.path() + " " + std::to_string(b.pie) + " --program-dir " + (b.dir / "prog");
+    // The default Ingredient Section becomes Detailed 5 Column in the text file.
+    auto run = run_kbxtool(base + " --text " + (b.dir / "pie.txt") + " --quicking " + (b.dir / "foods.ntr"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string fixture = std::string(SAPORIA_FIXTURES) + "/printing/kbxtool_detailed5.txt";
+    if (std::getenv("SAPORIA_UPDATE_FIXTURES")) test::spit(fixture, test::slurp(b.dir / "pie.txt"));
+    EXPECT_EQ(test::slurp(b.dir / "pie.txt"), test::slurp(fixture));
+    // By default the program folder's food values.
+    std::filesystem::copy_file(b.dir / "foods.ntr", b.dir / "prog/quicking.ntr",
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(run_kbxtool(base + " --text " + (b.dir / "own.txt")).status, 0);
+    EXPECT_EQ(test::slurp(b.dir / "own.txt"), test::slurp(fixture));
+    EXPECT_EQ(run_kbxtool(base + " --text " + (b.dir / "x.txt") + " --quicking " + (b.dir / "none.ntr")).status, 1);
+
+    // The Summary on the printed page: 1380 calories for 4 servings.
+    Settings s = make_default_settings(b.dir.path());
+    s.nutrition_print_option = 1;
+    write_settings_file(s, b.dir / "summary.ini");
+    const std::string pdf = b.dir / "pie.pdf";
+    ASSERT_EQ(run_kbxtool(base + " --pdf " + pdf + " --settings " + (b.dir / "summary.ini")).status, 0);
+    const std::string text = pdf_text(pdf);
+    for (const char* expected : {"Cal", "Fat", "Chol", "Sod", "Cost", "Totals Per Serving:", "345", "1.2", "1.230",
+                                 "%Fat:", "3.13", "Chol. and Sodium shown in mgs, Fat in grams."})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
 TEST(KbxtoolPrint, RecipeListBothOrders) {

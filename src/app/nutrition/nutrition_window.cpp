@@ -13,6 +13,7 @@
 #include "entry/entry_widgets.hpp"
 #include "help/help_viewer.hpp"
 #include "nutrition/nutrition_window.hpp"
+#include "nutrition/print_source.hpp"
 #include "nutrition/report.hpp"
 #include "shell/app_style.hpp"
 #include "shell/qtext.hpp"
@@ -54,6 +55,9 @@ NutritionWindow::NutritionWindow(Session& session, Prompter& prompter, QWidget* 
 
     QMenu* print = menuBar()->addMenu(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("mnu_print"));
+    QAction* print_entry = print->addAction(QStringLiteral("&Print"));
+    print_entry->setObjectName(QStringLiteral("mnu_print_report"));
+    connect(print_entry, &QAction::triggered, this, &NutritionWindow::print_report);
     QAction* close_entry = print->addAction(QStringLiteral("&Close"));
     close_entry->setObjectName(QStringLiteral("mnu_close"));
     connect(close_entry, &QAction::triggered, this, &QWidget::close);
@@ -111,6 +115,7 @@ bool NutritionWindow::show_report(bool second_recipe_shown, bool opening) {
             close();
         } else {
             Text1->clear();
+            report_.clear();
         }
         return false;
     }
@@ -120,11 +125,25 @@ bool NutritionWindow::show_report(bool second_recipe_shown, bool opening) {
         if (compute_second_recipe_nutrition(store, foods, false, prompter_, sum.table) == NutritionOutcome::Done)
             second = std::move(sum);
     }
-    std::string text = nutrition_report(table, stored_servings(cur.serves), report_options(session_.settings), second);
+    report_ = nutrition_report(table, stored_servings(cur.serves), report_options(session_.settings), second);
+    std::string text = report_;
     std::erase(text, '\r');
     Text1->setPlainText(to_qstring(text));
     show();
     return true;
+}
+
+void NutritionWindow::print_report() {
+    if (!prompter_.yes("Print Nutrition Report", "Are you sure?")) return;
+    std::vector<std::string> lines{"Nutrition Report for " + trim_trailing_spaces(session_.store().current.name), ""};
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = report_.find("\r\n", start);
+        lines.push_back(report_.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    print_text_lines(lines, true, this);
 }
 
 bool NutritionWindow::eventFilter(QObject* o, QEvent* e) {

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <string>
 
 #include "shell/dialog.hpp"
 #include "shell/prompter.hpp"
@@ -41,10 +42,12 @@ protected:
 
 private:
     void set_font_choice(int choice);
+    void print_report();
 
     Session& session_;
     Prompter& prompter_;
     std::array<QAction*, 5> sizes_{};
+    std::string report_; // the text shown, as built
 };
 
 class NutrientColumnsWindow : public Dialog {

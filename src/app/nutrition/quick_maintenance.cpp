@@ -18,6 +18,7 @@
 #include "exchange/file_chooser.hpp"
 #include "help/help_viewer.hpp"
 #include "nutrition/quick_grid_model.hpp"
+#include "nutrition/print_source.hpp"
 #include "nutrition/quick_windows.hpp"
 #include "shell/app_style.hpp"
 #include "shell/qtext.hpp"
@@ -518,6 +519,10 @@ bool QuickMaintenanceWindow::eventFilter(QObject* o, QEvent* e) {
         if (o == txt_ingdesc) {
             const int n = model_->rowCount();
             int row = current_row();
+            if (k->key() == Qt::Key_P && k->modifiers() == (Qt::ControlModifier | Qt::AltModifier)) {
+                print_names();
+                return true;
+            }
             switch (k->key()) {
             case Qt::Key_Return:
             case Qt::Key_Enter:
@@ -537,6 +542,15 @@ bool QuickMaintenanceWindow::eventFilter(QObject* o, QEvent* e) {
         if (name) txt_ingdesc->setFocus();
     }
     return Dialog::eventFilter(o, e);
+}
+
+void QuickMaintenanceWindow::print_names() {
+    if (!prompter_.yes("Print Option",
+                       "Do You Want To Print A List Of All The Ingredients In The Quicking.ntr File?"))
+        return;
+    std::vector<std::string> names;
+    for (int r = 0; r < model_->rowCount(); ++r) names.push_back(model_->cell(r, 0));
+    print_text_lines(names, false, this);
 }
 
 bool quick_maintenance_window(Session& session, Prompter& prompter, FileChooser& files, QWidget* parent) {

@@ -68,6 +68,7 @@ private:
     void load();
     void set_file_mode(bool have_file);
     void quick_find(const QString& typed);
+    void print_names();
     void go_to_row(int row);
     void update_count();
     void start_edit(const QString& first, bool select_all);

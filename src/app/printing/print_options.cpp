@@ -21,6 +21,7 @@
 
 #include "exchange/window_look.hpp"
 #include "help/help_viewer.hpp"
+#include "nutrition/nutrition_window.hpp"
 #include "printing/number_format.hpp"
 #include "printing/print_engine.hpp"
 #include "printing/qt_surfaces.hpp"
@@ -259,6 +260,12 @@ void PrintOptionsWindow::build() {
     lbl_description_ = named(new QLabel(ntab), "lbl_description");
     lbl_description_->setWordWrap(true);
     static_cast<QVBoxLayout*>(ntab->layout())->insertWidget(1, lbl_description_);
+    cmd_nutrient_columns_ = named(new QPushButton(QStringLiteral("Select Nutrient Columns"), ntab), "cmd_nutrient_columns");
+    static_cast<QVBoxLayout*>(ntab->layout())->insertWidget(2, cmd_nutrient_columns_, 0, Qt::AlignLeft);
+    connect(cmd_nutrient_columns_, &QPushButton::clicked, this, [this] {
+        NutrientColumnsWindow columns(session_, prompter_, this);
+        columns.exec();
+    });
 
     auto* fmt = new QWidget(tabs_);
     auto* fl = new QVBoxLayout(fmt);
@@ -464,6 +471,8 @@ void PrintOptionsWindow::set_description() {
     for (int i = 0; i < 5; ++i)
         if (opt_nutrition_[static_cast<std::size_t>(i)]->isChecked()) k = i;
     lbl_description_->setText(QString::fromLatin1(kNutritionDescriptions[k]));
+    // The ten-column table prints every nutrient: there is nothing to choose.
+    cmd_nutrient_columns_->setEnabled(k != 4);
 }
 
 void PrintOptionsWindow::nutrition_clicked(int k) {

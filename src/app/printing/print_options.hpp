@@ -90,6 +90,7 @@ private:
     QLabel* label13_ = nullptr;
     QLabel* label14_ = nullptr;
     QLabel* lbl_description_ = nullptr;
+    QPushButton* cmd_nutrient_columns_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     std::array<QRadioButton*, 2> opt_format_{};
     std::array<QRadioButton*, 2> opt_paper_{};

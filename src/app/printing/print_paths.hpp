@@ -30,8 +30,9 @@ PrinterChooser& printer_chooser();
 // The system's printer setup dialog behind "&Setup".
 PrinterChooser& printer_setup();
 
-// The nutrition calculation the printed nutrition blocks are fed from. Until
-// it is set, the nutrition layouts cannot be chosen.
+// The nutrition calculation the printed nutrition blocks are fed from; the
+// program sets it for its lifetime. Until it is set, the nutrition layouts
+// cannot be chosen.
 NutritionSource& print_nutrition_source();
 
 // Print > Selected Recipe: record `record` read into the working copy,

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "nutrition/print_source.hpp"
+#include "printing/print_paths.hpp"
 #include "shell/app_style.hpp"
 #include "shell/main_window.hpp"
 #include "shell/program_dir.hpp"
@@ -10,9 +12,11 @@
 namespace sap {
 
 Program::Program(std::string program_dir, Prompter& prompter)
-    : session_(std::move(program_dir)), prompter_(prompter) {}
+    : session_(std::move(program_dir)), prompter_(prompter) {
+    print_nutrition_source() = program_nutrition_source(session_);
+}
 
-Program::~Program() = default;
+Program::~Program() { print_nutrition_source() = nullptr; }
 
 void Program::prepare_program_dir(const std::string& shipped_dir) {
     ProgramDirFill fill = fill_program_dir(session_.program_dir(), shipped_dir);

@@ -22,7 +22,7 @@ struct CurrentRecipe;
 using NutrientValues = std::array<double, kNutrientCount>;
 
 struct NutritionLine {
-    std::string key; // the food name matched, blank when none
+    std::string key; // the line's description as looked up, blank when it has none
     NutrientValues values{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
