@@ -71,7 +71,9 @@ TEST(Pictures, RefusedNamesChangeNothing) {
         EXPECT_EQ(error->text, c.text);
         EXPECT_EQ(b.book.read_picture(r), PictureRecord::defaults());
         EXPECT_EQ(b.book.read_media(r), MediaRecord{});
-        if (c.file != "..") EXPECT_FALSE(std::filesystem::exists(b.dir / c.file));
+        if (c.file != "..") {
+            EXPECT_FALSE(std::filesystem::exists(b.dir / c.file));
+        }
     }
 }
 
