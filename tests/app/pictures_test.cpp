@@ -1,0 +1,187 @@
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QtTest>
+#include <fstream>
+
+#include "program_fixture.hpp"
+#include "scripted_prompter.hpp"
+#include "search/picture_find_window.hpp"
+#include "shell/main_window.hpp"
+#include "shell/program.hpp"
+#include "shell/qtext.hpp"
+#include "store/recipe.hpp"
+#include "store/text.hpp"
+#include "viewing/picture_window.hpp"
+#include "viewing/pictures.hpp"
+#include "window_harness.hpp"
+
+using namespace sap;
+using test::child;
+using test::key;
+using test::when_modal_named;
+
+namespace {
+
+// Apple (scanned picture and a clip), Bread (picture), Corn (clip), Dates (nothing).
+struct Running : test::ProgramInDir {
+    Running()
+        : ProgramInDir([](Cookbook& book, RecipeStore& store) {
+            book.ensure_slot_files();
+            for (const char* name : {"Apple", "Bread", "Corn", "Dates"}) {
+                store.current.clear();
+                store.current.name = name;
+                store.current.serves = "4";
+                store.write_recipe();
+            }
+            PictureRecord apple = attached_picture_record("apple.png", Settings{});
+            apple.picture_flags = kPictScanned;
+            book.write_picture(1, apple);
+            book.write_picture(2, attached_picture_record("bread.wmf", Settings{}));
+            MediaRecord clip;
+            clip.media_file = "pop.wav";
+            book.write_media(1, clip);
+            book.write_media(3, clip);
+            book.save_index();
+        }) {}
+    MainList& list() { return main()->main_list(); }
+    QStringList rows() {
+        QStringList out;
+        for (const ListRow& r : list().rows) out << to_qstring(r.text).left(40).trimmed();
+        return out;
+    }
+};
+
+} // namespace
+
+class PicturesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void findModesFromTheKeyboard_data() {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("scanned") << 0 << QStringList{"Apple"};
+        QTest::newRow("pictures") << 1 << QStringList{"Bread"};
+        QTest::newRow("both") << 2 << QStringList{"Apple", "Bread"};
+        QTest::newRow("media") << 3 << QStringList{"Apple", "Corn"};
+        QTest::newRow("all") << 4 << QStringList{"Apple", "Apple", "Bread", "Corn"};
+    }
+    void findModesFromTheKeyboard() {
+        QFETCH(int, box);
+        QFETCH(QStringList, rows);
+        test::Watchdog watchdog;
+        Running run;
+        when_modal_named("Picture_attrib", [box](QWidget* w) {
+            child<QCheckBox>(w, "chk_find0")->setFocus();
+            for (int i = 0; i < box; ++i) key(Qt::Key_Tab);
+            key(Qt::Key_Space);
+        });
+        QVERIFY(picture_find_window(run.session(), run.prompter, run.list(), run.main()));
+        QCOMPARE(run.rows(), rows);
+        QVERIFY(run.prompter.asked.empty());
+    }
+
+    void nothingFoundAndCancel() {
+        test::Watchdog watchdog;
+        Running run;
+        remove_picture(run.session().book(), 1);
+        when_modal_named("Picture_attrib", [](QWidget* w) {
+            child<QCheckBox>(w, "chk_find0")->setFocus();
+            key(Qt::Key_Space);
+        });
+        picture_find_window(run.session(), run.prompter, run.list(), run.main());
+        QCOMPARE(run.prompter.titled("INFORMATION").back().text, std::string("No matching recipes were found."));
+        QCOMPARE(run.rows(), (QStringList{"Apple", "Bread", "Corn", "Dates"}));
+
+        when_modal_named("Picture_attrib", [](QWidget* w) {
+            child<QCheckBox>(w, "chk_find0")->setFocus();
+            key(Qt::Key_Escape);
+        });
+        QVERIFY(!picture_find_window(run.session(), run.prompter, run.list(), run.main()));
+    }
+
+    void attributeList() {
+        test::Watchdog watchdog;
+        Running run;
+        QStringList shown;
+        QString caption;
+        when_modal_named("Picture_attrib", [&](QWidget* w) {
+            child<QCheckBox>(w, "chk_find0")->setFocus();
+            for (int i = 0; i < 5; ++i) key(Qt::Key_Tab);
+            key(Qt::Key_Space);
+            auto* list = child<QListWidget>(w, "lst_attributes");
+            for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+            caption = w->windowTitle();
+            QVERIFY(child<QWidget>(w, "cmd_print")->isEnabled());
+        });
+        picture_find_window(run.session(), run.prompter, run.list(), run.main());
+        QCOMPARE(caption, QStringLiteral("Picture Attributes"));
+        const QString pad(35, QLatin1Char(' '));
+        QCOMPARE(shown, (QStringList{"Apple" + pad + "  - S - -  apple.png   ",
+                                     "Apple" + pad + "  wav      pop.wav" + QString(23, QLatin1Char(' ')),
+                                     "Bread" + pad + "  - - - -  bread.wmf   ",
+                                     "Corn " + pad + "  wav      pop.wav" + QString(23, QLatin1Char(' '))}));
+    }
+
+    void pictureWindowShowsReportsAndRemembers_data() {
+        QTest::addColumn<int>("record");
+        QTest::addColumn<bool>("write_png");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("shown") << 1 << true << QString() << QStringLiteral("apple.png - Apple");
+        QTest::newRow("missing") << 1 << false << QStringLiteral("File Not Found")
+                                 << QStringLiteral("apple.png - Apple");
+        QTest::newRow("wmf") << 2 << true << QStringLiteral("Cannot Show Picture") << QStringLiteral("bread.wmf");
+    }
+    void pictureWindowShowsReportsAndRemembers() {
+        QFETCH(int, record);
+        QFETCH(bool, write_png);
+        QFETCH(QString, title);
+        QFETCH(QString, caption);
+        Running run;
+        const std::string dir = run.session().book().dir();
+        if (write_png) {
+            QImage image(40, 30, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QVERIFY(image.save(QString::fromStdString(dir + "apple.png")));
+            std::ofstream(dir + "bread.wmf", std::ios::binary)
+                << std::string("\xD7\xCD\xC6\x9A", 4) + std::string(40, '\0');
+        }
+        auto* window = new PictureWindow(run.session(), run.prompter, record, "Apple");
+        window->show();
+        QCOMPARE(window->windowTitle(), caption);
+        QCOMPARE(window->picture_loaded(), title.isEmpty());
+        if (!title.isEmpty()) {
+            QCOMPARE(run.prompter.asked.size(), std::size_t{1});
+            QCOMPARE(QString::fromStdString(run.prompter.asked[0].title), title);
+        }
+        window->setFocus();
+        window->resize(300, 200);
+        window->activateWindow();
+        QTest::keyClick(window, Qt::Key_Escape);
+        PictureRecord rec = run.session().book().read_picture(record);
+        if (title.isEmpty()) QCOMPARE(static_cast<int>(rec.window_width), 300 * 15);
+        else QCOMPARE(static_cast<int>(rec.window_width), 4000);
+    }
+
+    void lockedPictureSnapsBack() {
+        Running run;
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QVERIFY(image.save(QString::fromStdString(run.session().book().dir() + "apple.png")));
+        toggle_picture_lock(run.session().book(), 1);
+        auto* window = new PictureWindow(run.session(), run.prompter, 1, "Apple");
+        window->show();
+        QCOMPARE(window->windowTitle(), QStringLiteral("apple.png (Locked) - Apple"));
+        QTest::qWait(20);
+        const QSize opened = window->size();
+        window->resize(500, 400);
+        QCOMPARE(run.prompter.titled("This Picture Is Locked!").size(), std::size_t{1});
+        QCOMPARE(window->size(), opened);
+        window->close();
+    }
+};
+
+QTEST_MAIN(PicturesTest)
+#include "pictures_test.moc"
