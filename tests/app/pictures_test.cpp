@@ -1,12 +1,16 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QListWidget>
 #include <QtTest>
 #include <fstream>
 
 #include "program_fixture.hpp"
 #include "scripted_prompter.hpp"
+#include "printing/picture_options.hpp"
 #include "search/picture_find_window.hpp"
 #include "shell/main_window.hpp"
 #include "shell/program.hpp"
@@ -180,6 +184,71 @@ private slots:
         QCOMPARE(run.prompter.titled("This Picture Is Locked!").size(), std::size_t{1});
         QCOMPARE(window->size(), opened);
         window->close();
+    }
+    void pictureOptionsTypedAndStored() {
+        test::Watchdog watchdog;
+        Running run;
+        // Thumbnail on, scanned on, header off.
+        PictureRecord rec = run.session().book().read_picture(1);
+        rec.picture_flags = kPictThumbnail | kPictScanned;
+        run.session().book().write_picture(1, rec);
+        PictureOptionsWindow window(run.session(), run.prompter, 1, "Apple", false);
+        window.show();
+        QCOMPARE(window.windowTitle(), QStringLiteral("Picture Print Options For Apple"));
+        auto status = [&](const char* name) { return child<QLabel>(&window, name)->text(); };
+        QCOMPARE(status("lbl_status2"), QStringLiteral("Print Thumbnail as Scanned Recipe without Header."));
+        QVERIFY(!child<QLineEdit>(&window, "txt_thumb(2)")->isEnabled());
+        QCOMPARE(status("lbl_status0"), QStringLiteral("Last Page Picture Printing is OFF"));
+        QVERIFY(!child<QLineEdit>(&window, "txt_width")->isEnabled());
+
+        // Directions picture on clears the scanned option and frees the thumbnail boxes.
+        QApplication::setActiveWindow(&window);
+        child<QCheckBox>(&window, "chk_directions")->setFocus();
+        key(Qt::Key_Space);
+        QVERIFY(!child<QCheckBox>(&window, "chk_scanned")->isChecked());
+        QCOMPARE(status("lbl_status3"), QStringLiteral("Printing Directions Picture"));
+        QCOMPARE(status("lbl_status2"), QStringLiteral("Print Thumbnail "));
+
+        struct Typed {
+            const char* box;
+            const char* text;
+            const char* shown;
+        };
+        child<QRadioButton>(&window, "opt_yes")->setFocus();
+        key(Qt::Key_Space);
+        child<QRadioButton>(&window, "opt_user_size")->setFocus();
+        key(Qt::Key_Space);
+        QVERIFY(child<QLineEdit>(&window, "txt_width")->isEnabled());
+        for (const Typed& t : {Typed{"txt_thumb(2)", "6.7", "6.7"}, Typed{"txt_thumb(3)", ".4", ".4"},
+                               Typed{"txt_width", "8.5", "8"}, Typed{"txt_height", "0", ".1"},
+                               Typed{"txt_dph(0)", "4", "3.5"}}) {
+            auto* box = child<QLineEdit>(&window, t.box);
+            box->setFocus();
+            QTest::qWait(1); // entering a box selects its text, so typing replaces it
+            test::type(QString::fromLatin1(t.text));
+            QCOMPARE(box->text(), QString::fromLatin1(t.shown));
+        }
+        child<QPushButton>(&window, "cmd_ok")->setFocus();
+        key(Qt::Key_Space);
+        rec = run.session().book().read_picture(1);
+        QCOMPARE(rec.thumb_position, std::int16_t{6704});
+        QCOMPARE(rec.print_size, std::int16_t{1 * 100 + 80});
+        QCOMPARE(rec.directions_picture_size, std::int16_t{3500 + 20});
+        QCOMPARE(rec.picture_flags, std::int16_t{kPictLastPage | kPictThumbnail | kPictDirections | kPictUserSize});
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+    }
+
+    void pictureOptionsSizeMode() {
+        Running run;
+        PictureOptionsWindow window(run.session(), run.prompter, 1, "Apple", true);
+        window.show();
+        QTest::qWait(1);
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&window, "txt_height"));
+        QVERIFY(child<QLineEdit>(&window, "txt_width")->isEnabled());
+        for (const char* name : {"chk_thumbnail", "chk_directions", "chk_scanned", "chk_header"})
+            QVERIFY(!child<QCheckBox>(&window, name)->isEnabled());
+        QVERIFY(!child<QRadioButton>(&window, "opt_yes")->isEnabled());
+        QVERIFY(!child<QLineEdit>(&window, "txt_thumb(0)")->isEnabled());
     }
 };
 
