@@ -6,6 +6,8 @@
 #include <QRadioButton>
 #include <QListWidget>
 #include <QtTest>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <fstream>
 
 #include "program_fixture.hpp"
@@ -17,7 +19,10 @@
 #include "shell/qtext.hpp"
 #include "store/recipe.hpp"
 #include "store/text.hpp"
+#include "exchange/file_chooser.hpp"
 #include "viewing/picture_window.hpp"
+#include "viewing/recipe_pictures.hpp"
+#include "viewing/recipe_view.hpp"
 #include "viewing/pictures.hpp"
 #include "window_harness.hpp"
 
@@ -55,6 +60,16 @@ struct Running : test::ProgramInDir {
         for (const ListRow& r : list().rows) out << to_qstring(r.text).left(40).trimmed();
         return out;
     }
+};
+
+struct OneFile : FileChooser {
+    QString path;
+    QString title;
+    QString open_file(QWidget*, const QString& t, const QString&, const QString&, const QString&) override {
+        title = t;
+        return path;
+    }
+    QString save_file(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return {}; }
 };
 
 } // namespace
@@ -249,6 +264,59 @@ private slots:
             QVERIFY(!child<QCheckBox>(&window, name)->isEnabled());
         QVERIFY(!child<QRadioButton>(&window, "opt_yes")->isEnabled());
         QVERIFY(!child<QLineEdit>(&window, "txt_thumb(0)")->isEnabled());
+    }
+    void recipeViewFollowsThePictures() {
+        test::Watchdog watchdog;
+        Running run;
+        run.main()->open_recipe_view(0); // Apple: scanned, so its picture opens at once
+        RecipeView* v = run.main()->recipe_view();
+        QVERIFY(v);
+        auto* pict = child<QCheckBox>(v, "chk_pict");
+        auto* med = child<QCheckBox>(v, "chk_med");
+        QVERIFY(pict->isChecked());
+        QVERIFY(med->isEnabled());
+        QVERIFY(v->pictures()->picture_window());
+        QCOMPARE(v->pictures()->picture_window()->windowTitle(), QStringLiteral("apple.png - Apple"));
+        QCOMPARE(run.prompter.titled("File Not Found").size(), std::size_t{1});
+
+        auto* list = child<QListWidget>(v, "lst_ingred");
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_F4); // Next: Bread, a picture that is not scanned and no clip
+        QCOMPARE(child<QLabel>(v, "lbl_rn")->text(), QStringLiteral("Bread"));
+        QVERIFY(!pict->isChecked());
+        QVERIFY(pict->isEnabled());
+        QVERIFY(!med->isEnabled());
+        QVERIFY(v->menu_entry(19)->isEnabled());
+
+        QTest::keyClick(list, Qt::Key_F4); // Corn: no picture; attach one
+        QCOMPARE(child<QLabel>(v, "lbl_rn")->text(), QStringLiteral("Corn"));
+        QVERIFY(!pict->isEnabled());
+        QVERIFY(!v->menu_entry(19)->isEnabled());
+        QTemporaryDir elsewhere;
+        QImage image(20, 10, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        OneFile chooser;
+        chooser.path = elsewhere.filePath(QStringLiteral("corn.jpg"));
+        QVERIFY(image.save(chooser.path));
+        FileChooser* before = attach_file_chooser();
+        attach_file_chooser() = &chooser;
+        when_modal_named("pictopts", [](QWidget*) { key(Qt::Key_Escape); });
+        v->menu_entry(18)->trigger();
+        attach_file_chooser() = before;
+        QCOMPARE(chooser.title, QStringLiteral("Attach Picture To Recipe"));
+        QVERIFY(pict->isEnabled());
+        QVERIFY(QFileInfo::exists(QString::fromStdString(run.session().book().dir() + "corn.jpg")));
+        v->menu_entry(19)->trigger();
+        QVERIFY(v->menu_entry(19)->isChecked());
+        QVERIFY(is_locked(run.session().book().read_picture(3)));
+
+        // Removing asks first; Yes takes it away.
+        run.prompter.will_answer("QUESTION", Answer::Yes);
+        v->menu_entry(18)->trigger();
+        QCOMPARE(run.prompter.titled("QUESTION").back().text, std::string(kRemovePictureQuestion));
+        QVERIFY(!pict->isEnabled());
+        QCOMPARE(run.session().book().read_picture(3), PictureRecord::defaults());
+        v->close();
     }
 };
 
