@@ -20,6 +20,7 @@
 #include "store/recipe.hpp"
 #include "store/text.hpp"
 #include "exchange/file_chooser.hpp"
+#include "viewing/media_player.hpp"
 #include "viewing/picture_window.hpp"
 #include "viewing/recipe_pictures.hpp"
 #include "viewing/recipe_view.hpp"
@@ -317,6 +318,25 @@ private slots:
         QVERIFY(!pict->isEnabled());
         QCOMPARE(run.session().book().read_picture(3), PictureRecord::defaults());
         v->close();
+    }
+    void mediaPlayerWithoutItsFile() {
+        test::Watchdog watchdog;
+        test::ScriptedPrompter prompter;
+        // A sound clip starts at once; its file is gone, so the player says so and closes.
+        MediaPlayerWindow wave(prompter, QStringLiteral("/nonexistent/pop.wav"), QStringLiteral("pop.wav"));
+        QCOMPARE(child<QLabel>(&wave, "lbl_kind")->text(), QStringLiteral("Wave File (Audio only)"));
+        QVERIFY(!child<QWidget>(&wave, "sld_skip")->isVisibleTo(&wave));
+        wave.exec();
+        QCOMPARE(prompter.titled("Media File Not Found").back().text,
+                 std::string("Media file not found.  Be sure to copy the pop.wav file into the cookbook folder."
+                             "\r\n\r\nThe Media Player will now close."));
+
+        MediaPlayerWindow movie(prompter, QStringLiteral("/nonexistent/pop.avi"), QStringLiteral("pop.avi"));
+        QCOMPARE(child<QLabel>(&movie, "lbl_kind")->text(), QStringLiteral("AVI File (Movie and sound)"));
+        QCOMPARE(child<QLabel>(&movie, "lbl_skip")->text(), QStringLiteral("Skip 9 seconds"));
+        when_modal_named("play_media", [](QWidget*) { key(Qt::Key_Escape); });
+        QCOMPARE(movie.exec(), int(QDialog::Rejected));
+        QCOMPARE(prompter.titled("Media File Not Found").size(), std::size_t{1});
     }
 };
 

@@ -32,14 +32,18 @@ MediaPlayerWindow::MediaPlayerWindow(Prompter& prompter, const QString& path, co
     v->addWidget(label3);
     v->addWidget(kind);
 
-    player_ = new QMediaPlayer(this);
-    // Without a sound device the clip plays silently rather than failing.
-    if (!QMediaDevices::audioOutputs().isEmpty()) player_->setAudioOutput(new QAudioOutput(this));
-    if (video_) {
-        auto* screen = new QVideoWidget(this);
-        screen->setMinimumSize(320, 240);
-        player_->setVideoOutput(screen);
-        v->addWidget(screen, 1);
+    // The player is made only for a file that is there: a missing clip is
+    // reported without waking the media backend at all.
+    if (QFileInfo::exists(path)) {
+        player_ = new QMediaPlayer(this);
+        // Without a sound device the clip plays silently rather than failing.
+        if (!QMediaDevices::audioOutputs().isEmpty()) player_->setAudioOutput(new QAudioOutput(this));
+        if (video_) {
+            auto* screen = new QVideoWidget(this);
+            screen->setMinimumSize(320, 240);
+            player_->setVideoOutput(screen);
+            v->addWidget(screen, 1);
+        }
     }
 
     auto* row = new QHBoxLayout;
@@ -74,20 +78,21 @@ MediaPlayerWindow::MediaPlayerWindow(Prompter& prompter, const QString& path, co
 
     connect(play_, &QPushButton::clicked, this, [this] { play(); });
     connect(pause_, &QPushButton::clicked, this, [this] {
-        player_->pause();
+        if (player_) player_->pause();
         play_->setEnabled(true);
     });
     connect(replay, &QPushButton::clicked, this, [this] {
-        player_->setPosition(0);
+        if (player_) player_->setPosition(0);
         play_->setEnabled(true);
         pause_->setEnabled(true);
     });
     connect(forward, &QPushButton::clicked, this, [this] { step(1); });
     connect(back, &QPushButton::clicked, this, [this] { step(-1); });
     connect(close_button, &QPushButton::clicked, this, &QDialog::reject);
-    connect(this, &QDialog::finished, player_, &QMediaPlayer::stop);
-
-    player_->setSource(QUrl::fromLocalFile(path));
+    if (player_) {
+        connect(this, &QDialog::finished, player_, &QMediaPlayer::stop);
+        player_->setSource(QUrl::fromLocalFile(path));
+    }
     // A sound clip starts as soon as the window is shown.
     if (!video_) QTimer::singleShot(0, this, [this] { play(); });
 }
@@ -95,7 +100,7 @@ MediaPlayerWindow::MediaPlayerWindow(Prompter& prompter, const QString& path, co
 int MediaPlayerWindow::skip_seconds() const { return skip_->value() * 3; }
 
 void MediaPlayerWindow::play() {
-    if (!QFileInfo::exists(player_->source().toLocalFile()) || player_->error() != QMediaPlayer::NoError) {
+    if (!player_ || player_->error() != QMediaPlayer::NoError) {
         prompter_.ask({"Media File Not Found",
                        "Media file not found.  Be sure to copy the " + from_qstring(name_) +
                            " file into the cookbook folder.\r\n\r\nThe Media Player will now close.",
@@ -109,6 +114,7 @@ void MediaPlayerWindow::play() {
 }
 
 void MediaPlayerWindow::step(int direction) {
+    if (!player_) return;
     player_->setPosition(std::max<qint64>(0, player_->position() + direction * skip_seconds() * 1000));
     play_->setEnabled(true);
     pause_->setEnabled(true);
