@@ -337,6 +337,27 @@ private slots:
         when_modal_named("play_media", [](QWidget*) { key(Qt::Key_Escape); });
         QCOMPARE(movie.exec(), int(QDialog::Rejected));
         QCOMPARE(prompter.titled("Media File Not Found").size(), std::size_t{1});
+
+        // A clip that is there plays, with or without a sound device.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tick.wav"));
+        std::string pcm(800, '\x80');
+        auto le = [](std::uint32_t v, int n) {
+            std::string out;
+            for (int i = 0; i < n; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+            return out;
+        };
+        std::ofstream(path.toStdString(), std::ios::binary)
+            << "RIFF" + le(36 + 800, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8000, 4) + le(8000, 4) +
+                   le(1, 2) + le(8, 2) + "data" + le(800, 4) + pcm;
+        MediaPlayerWindow tick(prompter, path, QStringLiteral("tick.wav"));
+        when_modal_named("play_media", [](QWidget* w) {
+            QTest::qWait(50);
+            QVERIFY(!child<QWidget>(w, "cmd_play")->isEnabled());
+            key(Qt::Key_Escape);
+        });
+        tick.exec();
+        QCOMPARE(prompter.titled("Media File Not Found").size(), std::size_t{1});
     }
 };
 
