@@ -12,7 +12,8 @@ JOBS       ?= $(shell nproc)
 
 PACKAGES = cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev \
            qt6-base-dev qt6-multimedia-dev libgl-dev xvfb xauth \
-           librsvg2-bin desktop-file-utils appstream dpkg-dev wamerican poppler-utils
+           librsvg2-bin desktop-file-utils appstream dpkg-dev wamerican poppler-utils \
+           gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -54,14 +54,14 @@ const char* const kNutritionStatus[5] = {"Nutrition: Not Printed", "Nutrition: S
                                          "Nutrition: Detailed 10 Col"};
 const char* const kLineChar = "\x97"; // the long dash of the Windows code page
 
+} // namespace
+
 QString tenths(double v) {
     QString t = QString::number(std::round(v * 10) / 10, 'f', 1);
     if (t.endsWith(QLatin1String(".0"))) t.chop(2);
     if (t.startsWith(QLatin1String("0."))) t.remove(0, 1);
     return t;
 }
-
-} // namespace
 
 FontChooser& font_chooser() {
     static FontChooser chooser = [](const FontChoice& initial, const QString& title,

@@ -42,6 +42,8 @@ struct FontChoice {
 using FontChooser = std::function<std::optional<FontChoice>(const FontChoice& initial, const QString& title,
                                                             QWidget* parent)>;
 FontChooser& font_chooser();
+// Inches as the option boxes show them: one decimal, none for a whole number, no leading 0.
+QString tenths(double v);
 
 inline constexpr const char* kTextFileNutritionTitle = "INFORMATION";
 

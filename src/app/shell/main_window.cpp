@@ -39,6 +39,7 @@
 #include "exchange/file_chooser.hpp"
 #include "nutrition/quick_windows.hpp"
 #include "search/search_windows.hpp"
+#include "search/picture_find_window.hpp"
 #include "printing/print_paths.hpp"
 #include "planner/planner_window.hpp"
 #include "shopping/shopping_window.hpp"
@@ -329,6 +330,8 @@ void MainWindow::build_menus() {
             activateWindow();
             txt_rsw_->setFocus();
         });
+    add(recipe, "mnu_find_pictures", QStringLiteral("Find &Recipe Pictures/Attributes"), {},
+        [this] { after_list_command(picture_find_window(session_, prompter_, list_, this)); });
 
     {
         QAction* planner = menuBar()->addAction(QStringLiteral("Meal &Planner"));
@@ -420,6 +423,7 @@ void MainWindow::build_speed_bar() {
              txt_rsw_->setFocus();
          }},
         {"tb_fd", "Duplicates", "Find Duplicate Recipes", trigger("mnu_find_duplicates")},
+        {"tb_fp", "Pictures", "Find Picture Recipes", trigger("mnu_find_pictures")},
         {"tb_cat", "Categories", "Category Maintenance", trigger("mnu_category_maintenance")},
         {"tb_nutr", "Nutrition", "Nutrition Maintenance", trigger("mnu_nutrition_maintenance")},
         {"tb_gc", "Replace Cat.", "Global Category Maintenance", trigger("mnu_global_category")},
@@ -574,7 +578,8 @@ void MainWindow::update_commands() {
         action(QString::fromLatin1(name))->setEnabled(true);
     for (const char* name : {"mnu_mark_all", "mnu_unmark_all", "tb_markall", "tb_unmark"})
         action(QString::fromLatin1(name))->setEnabled(any);
-    for (const char* name : {"mnu_export", "mnu_find_duplicates", "mnu_global_category", "tb_exp", "tb_fd", "tb_gc"})
+    for (const char* name : {"mnu_export", "mnu_find_duplicates", "mnu_global_category", "mnu_find_pictures", "tb_exp",
+                             "tb_fd", "tb_fp", "tb_gc"})
         action(QString::fromLatin1(name))->setEnabled(any);
     for (const char* name : {"mnu_print_selected", "mnu_print_multiple", "mnu_print_list", "mnu_print_shopping",
                              "tb_print", "tb_shop", "mnu_planner"})

@@ -32,6 +32,8 @@
 #include "viewing/quick_edit_dialog.hpp"
 #include "viewing/servings_dialog.hpp"
 #include "viewing/view_text.hpp"
+#include "viewing/picture_window.hpp"
+#include "viewing/recipe_pictures.hpp"
 #include "entry/directions.hpp"
 #include "entry/directions_limit.hpp"
 #include "entry/recipe_entry.hpp"
@@ -261,7 +263,11 @@ void RecipeView::build() {
     chk_marked_->installEventFilter(this);
     connect(chk_marked_, &QCheckBox::toggled, this, [this] { mark_pending_ = true; });
     sg->addWidget(chk_marked_, 0, col, 2, 1);
-    sg->setColumnStretch(col + 1, 1000 - 77 * col);
+    pictures_ = new RecipePictures(session_, prompter_, this);
+    pictures_->step = [this](bool forward) { step(forward); };
+    pictures_->done = [this] { close_recipe_view(); };
+    sg->addWidget(pictures_->make_boxes(strip), 0, ++col, 2, 1);
+    sg->setColumnStretch(col + 1, 1000 - 77 * (col - 1));
     lbl_hint_ = new QLabel(strip);
     lbl_hint_->setObjectName(QStringLiteral("lbl_hint"));
     lbl_hint_->setFrameShape(QFrame::Panel);
@@ -299,6 +305,10 @@ void RecipeView::build_menu() {
     add(14, QStringLiteral("Strip CRLF From Text"), [this] { strip_or_restore_crlf(); });
     add(15, QStringLiteral("First Letter Capitals"), [this] { first_letter_capitals(); });
     add(16, QStringLiteral("All Capitals"), [this] { all_capitals(); });
+    menu_->addSeparator();
+    add(18, QStringLiteral("&Attach Picture"), [this] { pictures_->attach_picture(); });
+    add(19, QStringLiteral("&Lock Picture"), [this] { pictures_->toggle_lock(); });
+    add(20, QStringLiteral("Attach &Media"), [this] { pictures_->attach_media(); });
     menu_->addSeparator();
     add(25, QStringLiteral("Make &Web Page"), [this] { make_web_page(session_, prompter_, this); });
     menu_->addSeparator();
@@ -346,7 +356,11 @@ void RecipeView::build_toolbar() {
                                      {"sec", "Second", "Display Second Recipe", 9},
                                      {"clsec", "Close Second", "Close Second Recipe", 9},
                                      {"clip", "Clip", "Copy Recipe to the Clipboard", 5},
-                                     {"web", "Web", "Make a Web Page of the Recipe", 25}};
+                                     {"web", "Web", "Make a Web Page of the Recipe", 25},
+                                     {"attach", "Attach", "Attach Picture", 18},
+                                     {"lock", "Lock", "Unlock Picture", 19},
+                                     {"unlock", "Unlock", "Lock Picture", 19},
+                                     {"attach media", "Media", "Attach Media", 20}};
     QStringList keys;
     for (const auto& t : tools) {
         auto* a = new QAction(QString::fromLatin1(t.text), this);
@@ -357,6 +371,16 @@ void RecipeView::build_toolbar() {
         tools_[a->objectName()] = a;
         keys << a->objectName();
     }
+    for (auto& t : pictures_->tools()) {
+        auto* a = new QAction(QString::fromLatin1(t.text), this);
+        a->setObjectName(QString::fromLatin1(t.key));
+        a->setToolTip(QString::fromLatin1(t.tip));
+        connect(a, &QAction::triggered, this, t.run);
+        tools_[a->objectName()] = a;
+        keys << a->objectName();
+    }
+    pictures_->set_actions(entries_.at(19), tools_.at(QStringLiteral("lock")), tools_.at(QStringLiteral("unlock")),
+                           tools_.at(QStringLiteral("pictopts")), tools_.at(QStringLiteral("pictview")));
     apply_toolbar_layout(saved_toolbar_layout(session_.program_dir(), kToolbarStore).value_or(keys));
     toolbar_->setVisible(session_.settings.view_speed_bar == 1);
 }
@@ -442,6 +466,7 @@ void RecipeView::refresh() {
     txt_directions_->setReadOnly(readonly);
     cmd_edit_->setEnabled(s.protection_on != 1);
     cmd_cal_->setEnabled(!session_.no_quicking_file);
+    pictures_->recipe_shown(c.current_record, c.name);
 }
 
 void RecipeView::refresh_lines() {
@@ -593,6 +618,7 @@ void RecipeView::closeEvent(QCloseEvent* e) {
         if (second_mode_) set_second_recipe_mode(false);
     }
     if (nutrition_) nutrition_->close();
+    pictures_->close_picture();
     emit closed();
     QMainWindow::closeEvent(e);
 }

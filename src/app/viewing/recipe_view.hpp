@@ -68,6 +68,7 @@ public:
     bool directions_modified() const { return directions_modified_; }
     bool servings_adjusted() const { return servings_adjusted_; }
     QAction* menu_entry(int n) const;
+    class RecipePictures* pictures() const { return pictures_; }
 
 signals:
     // The user asked to pick a second recipe in the main window (or stopped).
@@ -139,6 +140,7 @@ private:
     QPushButton* cmd_cal_ = nullptr;
     QPointer<class NutritionWindow> nutrition_;
     bool auto_nutrition_checked_ = false;
+    class RecipePictures* pictures_ = nullptr;
 };
 
 } // namespace sap
