@@ -7,6 +7,8 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,6 +125,27 @@ QFont settings_font(const std::string& family, int points, int bold, int italic,
     f.setBold(bold != 0);
     f.setItalic(italic != 0);
     return f;
+}
+
+QFont recipe_list_font(const Settings& s) {
+    QFont list_font = settings_font(s.rsw_font_name, s.rsw_font_size, s.rsw_font_bold, s.rsw_font_italic);
+    if (QFontInfo(list_font).fixedPitch()) return list_font;
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(list_font.pointSize() + 1);
+    fixed.setBold(list_font.bold());
+    fixed.setItalic(list_font.italic());
+    return fixed;
+}
+
+void style_banner(QWidget* banner, const Settings& s) {
+    banner->setFont(
+        settings_font(s.user_name_font_name, s.user_name_font_size, s.user_name_font_bold, s.user_name_font_italic));
+    banner->setProperty("own_colours", true);
+    banner->setAutoFillBackground(true);
+    QPalette bp = banner->palette();
+    bp.setColor(QPalette::Window, stored_colour(s.user_name_back_color));
+    bp.setColor(QPalette::WindowText, stored_colour(s.user_name_fore_color));
+    banner->setPalette(bp);
 }
 
 int twips_to_pixels(const QWidget* w, int twips) {
