@@ -60,7 +60,8 @@ protected:
         const QColor top_left = raised ? light : dark;
         const QColor bottom_right = raised ? dark : light;
         for (QWidget* c : parentWidget()->findChildren<QWidget*>()) {
-            if (c == this || !c->isVisible() || !framed(c)) continue;
+            // A dialog opened over the window is its child too; its controls are not ours.
+            if (c == this || c->window() != window() || !c->isVisible() || !framed(c)) continue;
             QRect r(c->mapTo(parentWidget(), QPoint(0, 0)), c->size());
             for (int k = 1; k <= width_px; ++k) {
                 QRect f = r.adjusted(-k, -k, k - 1, k - 1);
@@ -162,7 +163,7 @@ void apply_colours(QWidget* window, const Settings& s) {
     window->setAutoFillBackground(true);
 
     for (QWidget* c : window->findChildren<QWidget*>()) {
-        if (c->property("own_colours").toBool()) continue;
+        if (c->property("own_colours").toBool() || c->window() != window) continue;
         if (qobject_cast<QAbstractItemView*>(c)) {
             paint(c, stored_colour(s.list_back_color), stored_colour(s.list_fore_color));
         } else if (qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) || qobject_cast<QTextEdit*>(c) ||

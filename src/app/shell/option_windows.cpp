@@ -481,6 +481,8 @@ ColoursDialog::ColoursDialog(Session& session, Prompter& prompter, QWidget* pare
     lst_items_->setObjectName(QStringLiteral("lst_items"));
     for (const ColourItem& item : colour_items()) lst_items_->addItem(QString::fromLatin1(item.caption));
     lst_items_->installEventFilter(this);
+    lst_items_->setMinimumWidth(lst_items_->sizeHintForColumn(0) + lst_items_->verticalScrollBar()->sizeHint().width() +
+                                2 * lst_items_->frameWidth() + 4);
     connect(lst_items_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { choose_item(lst_items_->row(item)); });
     left->addWidget(lst_items_, 1);
