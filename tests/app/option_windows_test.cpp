@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include "exchange/file_chooser.hpp"
 #include "program_fixture.hpp"
 #include "shell/app_style.hpp"
 #include "shell/display_options.hpp"
@@ -85,6 +86,17 @@ void choose_row(QListWidget* list, int row) {
     QCOMPARE(list->currentRow(), row);
 }
 
+// Answers the open dialog with one path.
+struct OneFile : FileChooser {
+    QString path;
+    QString title;
+    QString open_file(QWidget*, const QString& t, const QString&, const QString&, const QString&) override {
+        title = t;
+        return path;
+    }
+    QString save_file(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return {}; }
+};
+
 } // namespace
 
 class OptionWindowsTest : public QObject {
@@ -99,9 +111,30 @@ private slots:
         test::ProgramInDir t(add_stew, [](Settings& s) { s.quick_amounts[0] = "1 1/2"; });
         test::Watchdog dog;
         Settings& s = t.session().settings;
+        QTemporaryDir elsewhere;
+        OneFile files;
+        files.path = elsewhere.filePath(QStringLiteral("ding.wav"));
+        {
+            QFile f(files.path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("RIFF");
+        }
+        t.main()->set_file_chooser(&files);
         focus_main(t.main());
         bool seen = false;
         test::when_modal_named("defaults", [&](QWidget* d) {
+            // The opening sound is copied into the program folder and kept by its name.
+            QVERIFY(!child<QPushButton>(d, "cmd_play")->isEnabled());
+            press(d, "cmd_browse");
+            QCOMPARE(files.title, QStringLiteral("Select Program Opening Sound"));
+            QCOMPARE(s.opening_sound, std::string("ding.wav"));
+            QCOMPARE(on_disk(t).opening_sound, std::string("ding.wav"));
+            QVERIFY(QFile::exists(QString::fromStdString(t.dir + "ding.wav")));
+            QVERIFY(child<QPushButton>(d, "cmd_play")->isEnabled());
+            press(d, "cmd_clear");
+            QCOMPARE(s.opening_sound, std::string());
+            QVERIFY(!child<QPushButton>(d, "cmd_play")->isEnabled());
+
             seen = true;
             QCOMPARE(d->windowTitle(), QStringLiteral("Set Program Options"));
             for (const OptionSwitch& o : option_switches()) {

@@ -318,7 +318,10 @@ void MainWindow::build_menus() {
     add(util, "mnu_global_category", QStringLiteral("&Global Category Replacement"), QKeySequence(Qt::CTRL | Qt::Key_G),
         [this] { after_list_command(global_category_window(session_, prompter_, list_, this)); });
     add(util, "mnu_colors", QStringLiteral("&Colors"), {}, [this] { colours_window(session_, prompter_, this); });
-    add(util, "mnu_options", QStringLiteral("&Options"), {}, [this] { options_window(session_, prompter_, *files_, this); });
+    add(util, "mnu_options", QStringLiteral("&Options"), {}, [this] {
+        options_window(session_, prompter_, *files_, this);
+        update_commands(); // the opening sound may have changed
+    });
     add(util, "mnu_fonts", QStringLiteral("&Fonts"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { fonts_window(session_, this); });
     util->addSeparator();
     QAction* bar = add(util, "mnu_speed_bar", QStringLiteral("&Speed Bar"), {}, [this] { toggle_speed_bar(); });

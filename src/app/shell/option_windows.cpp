@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -413,8 +414,7 @@ void OptionsDialog::browse_sound() {
     if (chosen.isEmpty()) return;
     const QFileInfo info(chosen);
     const std::string name = opening_sound_name(from_qstring(info.fileName()));
-    if (QFileInfo(info.absolutePath() + QLatin1Char('/')).absoluteFilePath() !=
-        QFileInfo(program_dir).absoluteFilePath()) {
+    if (QDir(info.absolutePath()) != QDir(program_dir)) {
         text3_->setText(QStringLiteral(" Copying File...."));
         stop_sound();
         for (QPushButton* b : {cmd_play_, cmd_browse_, cmd_clear_}) b->setEnabled(false);
