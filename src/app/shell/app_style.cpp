@@ -7,6 +7,8 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,7 +60,8 @@ protected:
         const QColor top_left = raised ? light : dark;
         const QColor bottom_right = raised ? dark : light;
         for (QWidget* c : parentWidget()->findChildren<QWidget*>()) {
-            if (c == this || !c->isVisible() || !framed(c)) continue;
+            // A dialog opened over the window is its child too; its controls are not ours.
+            if (c == this || c->window() != window() || !c->isVisible() || !framed(c)) continue;
             QRect r(c->mapTo(parentWidget(), QPoint(0, 0)), c->size());
             for (int k = 1; k <= width_px; ++k) {
                 QRect f = r.adjusted(-k, -k, k - 1, k - 1);
@@ -125,6 +128,27 @@ QFont settings_font(const std::string& family, int points, int bold, int italic,
     return f;
 }
 
+QFont recipe_list_font(const Settings& s) {
+    QFont list_font = settings_font(s.rsw_font_name, s.rsw_font_size, s.rsw_font_bold, s.rsw_font_italic);
+    if (QFontInfo(list_font).fixedPitch()) return list_font;
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(list_font.pointSize() + 1);
+    fixed.setBold(list_font.bold());
+    fixed.setItalic(list_font.italic());
+    return fixed;
+}
+
+void style_banner(QWidget* banner, const Settings& s) {
+    banner->setFont(
+        settings_font(s.user_name_font_name, s.user_name_font_size, s.user_name_font_bold, s.user_name_font_italic));
+    banner->setProperty("own_colours", true);
+    banner->setAutoFillBackground(true);
+    QPalette bp = banner->palette();
+    bp.setColor(QPalette::Window, stored_colour(s.user_name_back_color));
+    bp.setColor(QPalette::WindowText, stored_colour(s.user_name_fore_color));
+    banner->setPalette(bp);
+}
+
 int twips_to_pixels(const QWidget* w, int twips) {
     const qreal dpi = w ? w->logicalDpiY() : 96.0;
     return qRound(twips * dpi / 1440.0);
@@ -139,7 +163,7 @@ void apply_colours(QWidget* window, const Settings& s) {
     window->setAutoFillBackground(true);
 
     for (QWidget* c : window->findChildren<QWidget*>()) {
-        if (c->property("own_colours").toBool()) continue;
+        if (c->property("own_colours").toBool() || c->window() != window) continue;
         if (qobject_cast<QAbstractItemView*>(c)) {
             paint(c, stored_colour(s.list_back_color), stored_colour(s.list_fore_color));
         } else if (qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) || qobject_cast<QTextEdit*>(c) ||

@@ -18,6 +18,13 @@ inline QColor stored_colour(std::int32_t v) {
 // A font from the settings; max_points > 0 limits the size.
 QFont settings_font(const std::string& family, int points, int bold, int italic, int max_points = 0);
 
+// The recipe list's font: the chosen one, or a fixed-pitch font of its size
+// when the chosen one is not (the mark must stand in column 42 of every row).
+QFont recipe_list_font(const Settings& s);
+
+// The user-name banner's font and colours.
+void style_banner(QWidget* banner, const Settings& s);
+
 // Twips to pixels on the widget's screen.
 int twips_to_pixels(const QWidget* w, int twips);
 

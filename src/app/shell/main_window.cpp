@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QAudioOutput>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +24,7 @@
 #include "help/help_viewer.hpp"
 #include "shell/app_style.hpp"
 #include "shell/cookbook_windows.hpp"
+#include "shell/option_windows.hpp"
 #include "shell/qtext.hpp"
 #include "shell/recipe_list_model.hpp"
 #include "shell/small_windows.hpp"
@@ -133,15 +133,7 @@ void MainWindow::build_controls() {
     rsw_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     rsw_->setSelectionMode(QAbstractItemView::SingleSelection);
     // The mark stands in column 42 of every row, so the list needs fixed-width letters.
-    QFont list_font = settings_font(s.rsw_font_name, s.rsw_font_size, s.rsw_font_bold, s.rsw_font_italic);
-    if (!QFontInfo(list_font).fixedPitch()) {
-        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        fixed.setPointSize(list_font.pointSize() + 1);
-        fixed.setBold(list_font.bold());
-        fixed.setItalic(list_font.italic());
-        list_font = fixed;
-    }
-    rsw_->setFont(list_font);
+    rsw_->setFont(recipe_list_font(s));
     model_ = new RecipeListModel(list_, this);
     rsw_->setModel(model_);
     rsw_->installEventFilter(this);
@@ -220,15 +212,8 @@ void MainWindow::build_controls() {
     lbl_user_name_ = new QLabel(central);
     lbl_user_name_->setObjectName(QStringLiteral("lbl_user_name"));
     lbl_user_name_->setAlignment(Qt::AlignCenter);
-    lbl_user_name_->setFont(
-        settings_font(s.user_name_font_name, s.user_name_font_size, s.user_name_font_bold, s.user_name_font_italic));
     lbl_user_name_->setText(to_qstring(s.user_name.empty() ? std::string(kDefaultUserName) : s.user_name));
-    lbl_user_name_->setProperty("own_colours", true);
-    lbl_user_name_->setAutoFillBackground(true);
-    QPalette bp = lbl_user_name_->palette();
-    bp.setColor(QPalette::Window, stored_colour(s.user_name_back_color));
-    bp.setColor(QPalette::WindowText, stored_colour(s.user_name_fore_color));
-    lbl_user_name_->setPalette(bp);
+    style_banner(lbl_user_name_, s);
     lbl_user_name_->installEventFilter(this);
     grid->addWidget(lbl_user_name_, 4, 0, 1, 2);
 
@@ -351,6 +336,12 @@ void MainWindow::build_menus() {
         [this] { open_nutrition_maintenance(); });
     add(util, "mnu_global_category", QStringLiteral("&Global Category Replacement"), QKeySequence(Qt::CTRL | Qt::Key_G),
         [this] { after_list_command(global_category_window(session_, prompter_, list_, this)); });
+    add(util, "mnu_colors", QStringLiteral("&Colors"), {}, [this] { colours_window(session_, prompter_, this); });
+    add(util, "mnu_options", QStringLiteral("&Options"), {}, [this] {
+        options_window(session_, prompter_, *files_, this);
+        update_commands(); // the opening sound may have changed
+    });
+    add(util, "mnu_fonts", QStringLiteral("&Fonts"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { fonts_window(session_, this); });
     util->addSeparator();
     QAction* bar = add(util, "mnu_speed_bar", QStringLiteral("&Speed Bar"), {}, [this] { toggle_speed_bar(); });
     bar->setCheckable(true);
@@ -427,6 +418,9 @@ void MainWindow::build_speed_bar() {
         {"tb_cat", "Categories", "Category Maintenance", trigger("mnu_category_maintenance")},
         {"tb_nutr", "Nutrition", "Nutrition Maintenance", trigger("mnu_nutrition_maintenance")},
         {"tb_gc", "Replace Cat.", "Global Category Maintenance", trigger("mnu_global_category")},
+        {"tb_color", "Colors", "Set Program Colors", trigger("mnu_colors")},
+        {"tb_opt", "Options", "Set Program Options", trigger("mnu_options")},
+        {"tb_font", "Fonts", "Set Program Fonts", trigger("mnu_fonts")},
         {"tb_undel", "Undelete", "Undelete Recipes", trigger("mnu_undelete")},
         {"tb_recov", "Remove Deleted", "Remove Deleted Recipes", trigger("mnu_remove_deleted")},
     };

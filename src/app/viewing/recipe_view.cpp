@@ -22,7 +22,9 @@
 
 #include "exchange/web_windows.hpp"
 #include "help/help_viewer.hpp"
+#include "exchange/file_chooser.hpp"
 #include "shell/app_style.hpp"
+#include "shell/option_windows.hpp"
 #include "shell/qtext.hpp"
 #include "shell/small_windows.hpp"
 #include "shell/speed_bar_dialog.hpp"
@@ -86,15 +88,13 @@ RecipeView::RecipeView(Session& session, Prompter& prompter, SourceList source, 
         if (rearrange_pending_) arrange(session_.settings.view_arrange);
     });
     timer_->start();
-    apply_colours(this, s);
-    rearrange_pending_ = true;
+    apply_display_settings();
 }
 
 // The nutrition window is a window of its own; it goes with the view.
 RecipeView::~RecipeView() { delete nutrition_.data(); }
 
 void RecipeView::build() {
-    const Settings& s = session_.settings;
     auto* central = new QWidget(this);
     auto* v = new QVBoxLayout(central);
     v->setContentsMargins(2, 2, 2, 2);
@@ -105,18 +105,14 @@ void RecipeView::build() {
     header->setObjectName(QStringLiteral("Picture1"));
     header->setFrameShape(QFrame::Panel);
     header->setFrameShadow(QFrame::Raised);
-    colour(header, s.header_back_color, s.header_fore_color);
     auto* hg = new QGridLayout(header);
     lbl_rn_ = new QLabel(header);
     lbl_rn_->setObjectName(QStringLiteral("lbl_rn"));
     lbl_rn_->setAlignment(Qt::AlignCenter);
-    lbl_rn_->setFont(settings_font(s.title_font_name, s.title_font_size, s.title_font_bold, s.title_font_italic));
-    colour(lbl_rn_, s.header_back_color, s.recipe_name_fore_color);
     hg->addWidget(lbl_rn_, 0, 0, 1, 9);
     auto header_label = [&](const char* name, const QString& text) {
         auto* l = new QLabel(text, header);
         l->setObjectName(QString::fromLatin1(name));
-        colour(l, s.header_back_color, s.header_fore_color);
         l->installEventFilter(this);
         return l;
     };
@@ -148,9 +144,6 @@ void RecipeView::build() {
 
     lst_ingred_ = new QListWidget();
     lst_ingred_->setObjectName(QStringLiteral("lst_ingred"));
-    lst_ingred_->setFont(settings_font(s.ingredients_font_name, s.ingredients_font_size, s.ingredients_font_bold,
-                                       s.ingredients_font_italic));
-    colour(lst_ingred_, s.ingredients_back_color, s.ingredients_fore_color);
     lst_ingred_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(lst_ingred_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { quick_edit_line(lst_ingred_->row(item)); });
@@ -161,9 +154,6 @@ void RecipeView::build() {
 
     txt_directions_ = new QPlainTextEdit();
     txt_directions_->setObjectName(QStringLiteral("txt_directions"));
-    txt_directions_->setFont(settings_font(s.directions_font_name, s.directions_font_size, s.directions_font_bold,
-                                           s.directions_font_italic));
-    colour(txt_directions_, s.directions_back_color, s.directions_fore_color);
     txt_directions_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(txt_directions_->document(), &QTextDocument::contentsChange, this, [this](int at, int, int added) {
         if (loading_ || limiting_) return;
@@ -300,7 +290,21 @@ void RecipeView::build_menu() {
     add(4, QStringLiteral("&Print Recipe"), [this] { print_shown_recipe(session_, prompter_, this); });
     add(5, QStringLiteral("&Clip Recipe"), [this] { copy_to_clipboard(); });
     menu_->addSeparator();
+    add(7, QStringLiteral("&Fonts"), [this] {
+        fonts_window(session_, this);
+        apply_display_settings();
+    });
+    menu_->addSeparator();
     add(9, QStringLiteral("Display Second Recipe"), [this] { set_second_recipe_mode(!second_mode_); });
+    menu_->addSeparator();
+    add(11, QStringLiteral("Options"), [this] {
+        DialogFileChooser files;
+        options_window(session_, prompter_, files, this);
+    });
+    add(12, QStringLiteral("Colors"), [this] {
+        colours_window(session_, prompter_, this);
+        apply_display_settings();
+    });
     menu_->addSeparator();
     add(14, QStringLiteral("Strip CRLF From Text"), [this] { strip_or_restore_crlf(); });
     add(15, QStringLiteral("First Letter Capitals"), [this] { first_letter_capitals(); });
@@ -355,6 +359,9 @@ void RecipeView::build_toolbar() {
                                      {"print", "Print", "Print Recipe", 4},
                                      {"sec", "Second", "Display Second Recipe", 9},
                                      {"clsec", "Close Second", "Close Second Recipe", 9},
+                                     {"option", "Options", "Set Program Options", 11},
+                                     {"color", "Colors", "Set Program Colors", 12},
+                                     {"font", "Fonts", "Set Program Fonts", 7},
                                      {"clip", "Clip", "Copy Recipe to the Clipboard", 5},
                                      {"web", "Web", "Make a Web Page of the Recipe", 25},
                                      {"attach", "Attach", "Attach Picture", 18},
@@ -367,7 +374,14 @@ void RecipeView::build_toolbar() {
         a->setObjectName(QString::fromLatin1(t.key));
         a->setToolTip(QString::fromLatin1(t.tip));
         const int entry = t.entry;
-        connect(a, &QAction::triggered, this, [this, entry] { entries_.at(entry)->trigger(); });
+        connect(a, &QAction::triggered, this, [this, entry] {
+            entries_.at(entry)->trigger();
+            // The recipe is shown again with the new options.
+            if (entry == 11) {
+                show_next_recipe();
+                show_previous_recipe();
+            }
+        });
         tools_[a->objectName()] = a;
         keys << a->objectName();
     }
@@ -649,19 +663,14 @@ void RecipeView::show_second_recipe(int record) {
     RecipeStore& store = session_.store();
     store.read_second_recipe(record);
     const SecondRecipe& sr = store.second;
-    const Settings& s = session_.settings;
     if (!ing2_) {
         lst_ing2_ = new QListWidget();
         lst_ing2_->setObjectName(QStringLiteral("lst_ing2"));
-        colour(lst_ing2_, s.second_recipe_back_color, s.second_recipe_fore_color);
-        lst_ing2_->setFont(lst_ingred_->font());
         ing2_ = mdi_->addSubWindow(lst_ing2_);
         ing2_->setObjectName(QStringLiteral("ing2"));
         txt_dir2_ = new QPlainTextEdit();
         txt_dir2_->setObjectName(QStringLiteral("txt_dir2"));
         txt_dir2_->setReadOnly(true);
-        colour(txt_dir2_, s.second_recipe_back_color, s.second_recipe_fore_color);
-        txt_dir2_->setFont(txt_directions_->font());
         dir2_ = mdi_->addSubWindow(txt_dir2_);
         dir2_->setObjectName(QStringLiteral("Dir2"));
         for (QWidget* w : {static_cast<QWidget*>(lst_ing2_), static_cast<QWidget*>(txt_dir2_)}) {
@@ -670,6 +679,7 @@ void RecipeView::show_second_recipe(int record) {
             connect(w, &QWidget::customContextMenuRequested, this, [this] { popup_options(); });
         }
     }
+    style_second_panes();
     const QString title = to_qstring(trim_trailing_spaces(sr.name));
     ing2_->setWindowTitle(title);
     dir2_->setWindowTitle(title);
@@ -781,6 +791,37 @@ void RecipeView::arrange(int how) {
         }
         wins[static_cast<std::size_t>(i)]->setGeometry(r);
     }
+}
+
+void RecipeView::style_second_panes() {
+    const Settings& s = session_.settings;
+    if (lst_ing2_) {
+        colour(lst_ing2_, s.second_recipe_back_color, s.second_recipe_fore_color);
+        lst_ing2_->setFont(lst_ingred_->font());
+    }
+    if (txt_dir2_) {
+        colour(txt_dir2_, s.second_recipe_back_color, s.second_recipe_fore_color);
+        txt_dir2_->setFont(txt_directions_->font());
+    }
+}
+
+void RecipeView::apply_display_settings() {
+    const Settings& s = session_.settings;
+    colour(findChild<QWidget*>(QStringLiteral("Picture1")), s.header_back_color, s.header_fore_color);
+    for (QLabel* l : {lbl_cat_, lbl_subcat_, lbl_serves_, lbl_serves_caption_, findChild<QLabel*>(QStringLiteral("Label2")),
+                      findChild<QLabel*>(QStringLiteral("Label3"))})
+        colour(l, s.header_back_color, s.header_fore_color);
+    lbl_rn_->setFont(settings_font(s.title_font_name, s.title_font_size, s.title_font_bold, s.title_font_italic));
+    colour(lbl_rn_, s.header_back_color, s.recipe_name_fore_color);
+    lst_ingred_->setFont(settings_font(s.ingredients_font_name, s.ingredients_font_size, s.ingredients_font_bold,
+                                       s.ingredients_font_italic));
+    colour(lst_ingred_, s.ingredients_back_color, s.ingredients_fore_color);
+    txt_directions_->setFont(settings_font(s.directions_font_name, s.directions_font_size, s.directions_font_bold,
+                                           s.directions_font_italic));
+    colour(txt_directions_, s.directions_back_color, s.directions_fore_color);
+    style_second_panes();
+    apply_colours(this, s);
+    rearrange_pending_ = true;
 }
 
 void RecipeView::popup_options() { menu_->popup(QCursor::pos()); }

@@ -63,6 +63,9 @@ public:
     void all_capitals();
     void arrange(int how);
     void quick_edit_line(int row);
+    // Fonts and colours of the window and its panes from the settings; the
+    // arrangement is applied again.
+    void apply_display_settings();
 
     int list_index() const { return list_index_; }
     bool directions_modified() const { return directions_modified_; }
@@ -93,6 +96,7 @@ private:
     bool handle_key(QKeyEvent* k, bool release);
     void marked_box_left();
     void popup_options();
+    void style_second_panes();
     // Makes the working copy the recipe shown, with the stored amounts when
     // `stored_amounts` (before anything is written).
     void hold_working_copy(bool stored_amounts);
