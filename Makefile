@@ -12,7 +12,7 @@ JOBS       ?= $(shell nproc)
 
 PACKAGES = cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev \
            qt6-base-dev qt6-multimedia-dev libgl-dev xvfb xauth \
-           librsvg2-bin desktop-file-utils appstream dpkg-dev wamerican poppler-utils
+           librsvg2-bin desktop-file-utils appstream dpkg-dev wamerican poppler-utils nlohmann-json3-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

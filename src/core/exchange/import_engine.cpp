@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "exchange/jsonld_page_parser.hpp"
 #include "exchange/mastercook_parser.hpp"
 #include "exchange/mealmaster_parser.hpp"
 #include "exchange/own_export_parser.hpp"
@@ -155,6 +156,8 @@ void Importer::run(std::string text, const std::string& path) {
         for (int r = 1; r <= book.record_count(); ++r)
             if (book.record(r).deleted == 0) names_.insert(trim_trailing_spaces(book.record(r).name));
 
+    // A saved page is read whole rather than line by line.
+    const std::string page = summary_.format == ImportFormat::JsonLdPage ? text : std::string();
     ImportLineReader in(std::move(text));
     for (int k = 0; k < skip; ++k) in.read();
     reader_ = &in;
@@ -188,6 +191,12 @@ void Importer::run(std::string text, const std::string& path) {
         case ImportFormat::MealMaster: parse_meal_master(in, recipe_, *this, false); break;
         case ImportFormat::MealMasterV8: parse_meal_master(in, recipe_, *this, true); break;
         case ImportFormat::RecipeBox: parse_recipe_box(in, recipe_, *this); break;
+        case ImportFormat::JsonLdPage:
+            if (parse_json_ld_page(page, recipe_, *this) == 0) {
+                summary_.failed = true;
+                prompter_.inform(std::string(kNoRecipeTitle), std::string(kNoRecipeText), Icon::Error);
+            }
+            break;
         default: break;
         }
     } catch (const std::exception& e) {
