@@ -4,6 +4,7 @@
 
 #include "exchange/export_file.hpp"
 #include "exchange/import_engine.hpp"
+#include "exchange/mealmaster_writer.hpp"
 #include "kbxtool.hpp"
 #include "store/recipe.hpp"
 #include "store/text.hpp"
@@ -60,7 +61,14 @@ int cmd_import(const Args& args) {
     return s.failed ? 1 : 0;
 }
 
-int cmd_export(const Args& args) {
+int cmd_export(const Args& all) {
+    Args args;
+    bool meal_master = false;
+    for (const auto& a : all) {
+        if (a == "--mealmaster") meal_master = true;
+        else if (a.starts_with("--")) throw UsageError("unknown option for export: " + a);
+        else args.push_back(a);
+    }
     if (args.size() < 2) throw UsageError("export takes a directory, a file and optionally record numbers");
     auto cookbook = open_cookbook(args[0]);
     Cookbook& book = *cookbook;
@@ -73,15 +81,16 @@ int cmd_export(const Args& args) {
     }
     if (args.size() == 2) records = book.sorted_live_records();
     RecipeStore store(book);
-    int n = export_recipes(store, records, args[1]);
+    int n = meal_master ? export_meal_master(store, records, args[1]) : export_recipes(store, records, args[1]);
     std::cout << "exported " << n << (n == 1 ? " recipe\n" : " recipes\n");
     return 0;
 }
 
 KBXTOOL_COMMAND("import",
                 "  import DIR FILE [--mark] [--stop-on-duplicates]\n"
-                "                          import a recipe file (export file, web page,\n"
-                "                          MasterCook, Meal-Master or Recipe Box 5.5) without\n"
+                "                          import a recipe file (export file, web page, a page\n"
+                "                          saved from a recipe site, MasterCook, Meal-Master or\n"
+                "                          Recipe Box 5.5) without\n"
                 "                          stopping, adding new categories to the list; prints\n"
                 "                          the format and \"imported N, skipped M, truncated K\".\n"
                 "                          --mark clears all marks and marks the new recipes;\n"
@@ -89,9 +98,10 @@ KBXTOOL_COMMAND("import",
                 "                          Exit status 1 for a file of no known format\n",
                 cmd_import, 50);
 KBXTOOL_COMMAND("export",
-                "  export DIR FILE [RECORD...]\n"
+                "  export DIR FILE [RECORD...] [--mealmaster]\n"
                 "                          write an export file of the given recipes, or of\n"
-                "                          every live recipe in the order of the main list\n",
+                "                          every live recipe in the order of the main list;\n"
+                "                          --mealmaster writes a Meal-Master (MMMMM) file\n",
                 cmd_export, 60);
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "exchange/export_file.hpp"
 #include "exchange/import_engine.hpp"
 #include "exchange/import_window.hpp"
+#include "exchange/mealmaster_writer.hpp"
 #include "scripted_prompter.hpp"
 #include "program_fixture.hpp"
 #include "window_harness.hpp"
@@ -113,6 +114,14 @@ struct Running : test::ProgramInDir {
         RecipeStore store(book);
         const std::string path = dir + "expected.exp";
         export_recipes(store, records, path);
+        return read_bytes(path);
+    }
+    std::string exported_meal_master(const std::vector<int>& records) const {
+        Cookbook book(dir);
+        book.load_index();
+        RecipeStore store(book);
+        const std::string path = dir + "expected.mmf";
+        export_meal_master(store, records, path);
         return read_bytes(path);
     }
 };
@@ -482,6 +491,29 @@ private slots:
         QCOMPARE(done[0].text, std::string("Export Operation Completed"));
         // The same bytes the core writes for Apple Pie (record 2) and Cake (record 1), in list order.
         QCOMPARE(read_bytes(out), run.exported({2, 1}));
+    }
+
+    void exportsAMealMasterFileChosenByItsKey() {
+        Running run({{"Cake", "Dessert", {"2\tCup\tflour"}, "Bake.\r\nCool."}, {"Bread", "", {}, "Slice."}});
+        const std::string out = run.file("chosen.mmf");
+        run.files.answers.push_back(QString::fromStdString(out));
+        when_window("shoplist", [](QWidget* w) {
+            // Alt+O, as a user presses it, on whatever has the focus.
+            QApplication::setActiveWindow(w);
+            QTRY_VERIFY(QApplication::focusWidget());
+            test::alt(Qt::Key_O);
+            QVERIFY(child<QRadioButton>(w, "opt_mealmaster")->isChecked());
+            child<QCheckBox>(w, "chk_select_all")->click();
+            QTRY_COMPARE(child<QLabel>(w, "lbl_selected")->text(), QStringLiteral("2"));
+            child<QPushButton>(w, "cmd_action")->click();
+        });
+        export_recipes_window(run.session(), run.prompter, run.files, run.main()->main_list(), run.main());
+        QCOMPARE(run.files.calls.size(), std::size_t{1});
+        QCOMPARE(run.files.calls[0].filter, QStringLiteral("Meal-Master Files|*.mmf|All Files (*.*)|*.*"));
+        QCOMPARE(run.files.calls[0].extra, QStringLiteral("mmf"));
+        QCOMPARE(run.prompter.titled("Export Completed").size(), std::size_t{1});
+        QCOMPARE(read_bytes(out), run.exported_meal_master({2, 1}));
+        QVERIFY(read_bytes(out).starts_with("MMMMM----- Recipe via Meal-Master"));
     }
 
     void exportCancelKeepsCompleteBlocks() {

@@ -11,6 +11,7 @@ namespace sap {
 
 inline constexpr std::string_view kMealMasterHeader = "MMMMM----- Recipe via Meal-Master (tm) v8.05";
 inline constexpr std::string_view kMealMasterFilter = "Meal-Master Files|*.mmf|All Files (*.*)|*.*";
+inline constexpr std::string_view kMealMasterExtension = "mmf";
 
 // The two-character Meal-Master code of one of the program's measure words
 // ("Cup" -> "c ", "tbsp" -> "T "); empty when Meal-Master has none.
