@@ -122,6 +122,22 @@ TEST(KbxtoolExchange, SavedRecipePagesAndMealMasterFiles) {
     EXPECT_EQ(run_kbxtool("export " + dir + " " + (d / "x.mmf") + " --meal").status, 2);
 }
 
+TEST(KbxtoolExchange, ImportReportFile) {
+    TempDir d;
+    std::string dir = new_book(d);
+    const std::string file = test::exchange_fixture("mealmaster/v8.mmf");
+    auto r = run_kbxtool("import " + dir + " " + file + " --report " + (d / "first.txt"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(d / "first.txt"),
+              "Import of " + file + ": imported 2, skipped 0, truncated 0\r\nNo recipe was skipped or truncated.\r\n");
+    r = run_kbxtool("import " + dir + " " + file + " --stop-on-duplicates --report " + (d / "again.txt"));
+    EXPECT_EQ(slurp(d / "again.txt"), "Import of " + file +
+                                          ": imported 0, skipped 2, truncated 0\r\n"
+                                          "1. Orange Fruit Salad - skipped: a recipe of this name is already in the cookbook\r\n"
+                                          "2. Plain Rice - skipped: a recipe of this name is already in the cookbook\r\n");
+    EXPECT_EQ(run_kbxtool("import " + dir + " " + file + " --report").status, 2);
+}
+
 TEST(KbxtoolExchange, WebPagesAndTheBackupImportBack) {
     TempDir d;
     std::string dir = new_book(d);

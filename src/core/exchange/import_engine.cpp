@@ -28,6 +28,14 @@ std::string ImportSummary::line() const {
            std::to_string(truncated);
 }
 
+std::string import_report_text(const ImportSummary& s, std::string_view path) {
+    std::string out = "Import of " + std::string(path) + ": " + s.line() + "\r\n";
+    if (s.report.empty()) return out + "No recipe was skipped or truncated.\r\n";
+    for (const ImportReportEntry& e : s.report)
+        out += std::to_string(e.position) + ". " + e.name + " - " + e.reason + "\r\n";
+    return out;
+}
+
 std::string duplicate_question(std::string_view name) {
     return "The Recipe \"" + trim_trailing_spaces(name) + "\" is Already Defined.\r\n\r\nAdd this recipe anyway ?";
 }
@@ -230,14 +238,25 @@ bool Importer::finish_imported_recipe(ImportedRecipe& r) {
     last_added_ = 0;
     trim_directions_end(r.directions);
     if (summary_.cancelled) return false;
+    const int position = ++summary_.read;
     // Line breaks count too: directions that only fit without them would
     // otherwise lose their end without a word.
-    if (r.directions_length > kImportDirectionsLimit || r.directions.size() > kImportDirectionsLimit) r.truncated = true;
+    const bool long_directions =
+        r.directions_length > kImportDirectionsLimit || r.directions.size() > kImportDirectionsLimit;
+    if (long_directions) r.truncated = true;
+    std::string cut;
+    if (r.lines_dropped) cut = "more than 48 ingredient lines";
+    if (r.truncated && !r.lines_dropped) cut = "directions longer than 6000 characters";
+    if (r.lines_dropped && long_directions) cut += " and directions longer than 6000 characters";
+    std::string skipped_why;
     bool take = true;
     if (r.truncated) {
         Answer a = prompter_.ask({std::string(kTruncationTitle), std::string(kTruncationText), Icon::Warning,
                                   Buttons::YesNo, 0, true});
-        if (a != Answer::Yes) take = false;
+        if (a != Answer::Yes) {
+            take = false;
+            skipped_why = "skipped: it would have been truncated (" + cut + ")";
+        }
     }
     if (!options_.non_stop) {
         Answer a = prompter_.ask({std::string(kImportCaption), std::string(kImportThisRecipe), Icon::Question,
@@ -246,7 +265,10 @@ bool Importer::finish_imported_recipe(ImportedRecipe& r) {
             summary_.cancelled = true;
             return false;
         }
-        if (a == Answer::No) take = false;
+        if (a == Answer::No) {
+            take = false;
+            if (skipped_why.empty()) skipped_why = "skipped: not chosen for import";
+        }
     }
     const std::string compared = r.compare_upper_case ? upper_case_cp1252(r.name) : r.name;
     if (options_.stop_on_duplicates && duplicate(compared)) {
@@ -257,7 +279,11 @@ bool Importer::finish_imported_recipe(ImportedRecipe& r) {
             return false;
         }
         take = a == Answer::Yes;
+        skipped_why = take ? "" : "skipped: a recipe of this name is already in the cookbook";
     }
+    if (!take || r.truncated)
+        summary_.report.push_back({position, trim_spaces(r.name),
+                                   take ? "truncated: " + cut : skipped_why});
     if (take) {
         CurrentRecipe& c = store_.current;
         c.clear();
