@@ -1,4 +1,6 @@
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -326,6 +328,44 @@ private slots:
         QCOMPARE(run.book().record(2).marked, 1);
         QVERIFY(run.prompter.titled("Import Summary")[0].text.find("Recipes imported: 1\r\nRecipes skipped: 1") !=
                 std::string::npos);
+    }
+
+    void theReportListsTheSkippedRecipesAndCopiesAndSavesThem() {
+        Running run({});
+        const std::string file = run.will_choose("tea.mmf", kMealMaster);
+        const std::string saved = run.file("report.txt");
+        run.files.answers.push_back(QString::fromStdString(saved));
+        run.prompter.will_answer(std::string(kTrackingTitle), Answer::No);
+        const std::string expected = "Import of " + file + ": imported 1, skipped 1, truncated 0\r\n"
+                                     "2. Lemon Tea - skipped: not chosen for import\r\n";
+        QStringList rows;
+        when_window("Import", [&](QWidget* w) {
+            QVERIFY(!child<QPushButton>(w, "cmd_report")->isVisible());
+            child<QCheckBox>(w, "chk_non_stop")->click();
+            answer_per_recipe(w, {"yes", "no"});
+            child<QPushButton>(w, "cmd_start")->click();
+            QVERIFY(child<QPushButton>(w, "cmd_report")->isVisible());
+            when_window("ImportReport", [&](QWidget* r) {
+                QApplication::setActiveWindow(r);
+                QCOMPARE(r->windowTitle(), QStringLiteral("Import Report"));
+                auto* list = child<QListWidget>(r, "lst_report");
+                for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+                test::alt(Qt::Key_C);
+                QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(expected));
+                test::alt(Qt::Key_S);
+                QTRY_VERIFY(!read_bytes(saved).empty());
+                test::alt(Qt::Key_L);
+                QTRY_VERIFY(!r->isVisible());
+            });
+            QApplication::setActiveWindow(w);
+            test::alt(Qt::Key_R);
+            QTRY_COMPARE(rows.size(), 1);
+            child<QPushButton>(w, "cmd_cancel")->click();
+        });
+        QVERIFY(import_recipes_window(run.session(), run.prompter, run.files, false, run.main()));
+        QCOMPARE(rows, QStringList({QStringLiteral("2. Lemon Tea - skipped: not chosen for import")}));
+        QCOMPARE(read_bytes(saved), expected);
+        QCOMPARE(run.files.calls.back().title, QStringLiteral("Save Import Report"));
     }
 
     void duplicateAndTruncationQuestions() {

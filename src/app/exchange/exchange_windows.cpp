@@ -104,6 +104,7 @@ bool import_recipes_window(Session& session, Prompter& prompter, FileChooser& fi
         {std::string(kTrackingTitle), std::string(kTrackingText), Icon::Question, Buttons::YesNoCancel});
     if (track == Answer::Cancel) return false;
     ImportWindow window(session, prompter, path, track == Answer::Yes, parent);
+    window.set_file_chooser(&files);
     window.exec();
     return window.started();
 }
