@@ -13,7 +13,7 @@ JOBS       ?= $(shell nproc)
 PACKAGES = cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev \
            qt6-base-dev qt6-multimedia-dev libgl-dev xvfb xauth \
            librsvg2-bin desktop-file-utils appstream dpkg-dev wamerican poppler-utils \
-           gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+           gstreamer1.0-plugins-base gstreamer1.0-plugins-good nlohmann-json3-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -4,7 +4,9 @@
 
 #include "exchange/export_file.hpp"
 #include "exchange/import_engine.hpp"
+#include "exchange/mealmaster_writer.hpp"
 #include "kbxtool.hpp"
+#include "store/record_file.hpp"
 #include "store/recipe.hpp"
 #include "store/text.hpp"
 
@@ -38,8 +40,14 @@ std::unique_ptr<Cookbook> open_cookbook(const std::string& dir) {
 int cmd_import(const Args& args) {
     std::vector<std::string> positional;
     ImportOptions options; // non-stop, categories updated
-    for (const auto& a : args) {
+    std::string report_path;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
         if (a == "--mark") options.track = true;
+        else if (a == "--report") {
+            if (i + 1 >= args.size()) throw UsageError("--report takes a file");
+            report_path = args[++i];
+        }
         else if (a == "--stop-on-duplicates") options.stop_on_duplicates = true;
         else if (a.starts_with("--")) throw UsageError("unknown option for import: " + a);
         else positional.push_back(a);
@@ -54,13 +62,21 @@ int cmd_import(const Args& args) {
     ImportSummary s = import_recipe_file(store, positional[1], options, prompter);
     if (book.categories != categories_before) book.save_categories(book.categories);
     if (options.track) book.save_index(); // the marks cleared before the import
+    if (!report_path.empty()) replace_file(report_path, cp1252_to_utf8(import_report_text(s, positional[1])));
     if (s.format == ImportFormat::Unknown || s.format == ImportFormat::ForeignWebPage) return 1;
     std::cout << "format: " << import_format_name(s.format) << " (" << text_encoding_name(s.encoding) << ")\n";
     std::cout << s.line() << "\n";
     return s.failed ? 1 : 0;
 }
 
-int cmd_export(const Args& args) {
+int cmd_export(const Args& all) {
+    Args args;
+    bool meal_master = false;
+    for (const auto& a : all) {
+        if (a == "--mealmaster") meal_master = true;
+        else if (a.starts_with("--")) throw UsageError("unknown option for export: " + a);
+        else args.push_back(a);
+    }
     if (args.size() < 2) throw UsageError("export takes a directory, a file and optionally record numbers");
     auto cookbook = open_cookbook(args[0]);
     Cookbook& book = *cookbook;
@@ -73,25 +89,29 @@ int cmd_export(const Args& args) {
     }
     if (args.size() == 2) records = book.sorted_live_records();
     RecipeStore store(book);
-    int n = export_recipes(store, records, args[1]);
+    int n = meal_master ? export_meal_master(store, records, args[1]) : export_recipes(store, records, args[1]);
     std::cout << "exported " << n << (n == 1 ? " recipe\n" : " recipes\n");
     return 0;
 }
 
 KBXTOOL_COMMAND("import",
-                "  import DIR FILE [--mark] [--stop-on-duplicates]\n"
-                "                          import a recipe file (export file, web page,\n"
-                "                          MasterCook, Meal-Master or Recipe Box 5.5) without\n"
+                "  import DIR FILE [--mark] [--stop-on-duplicates] [--report REPORT]\n"
+                "                          import a recipe file (export file, web page, a page\n"
+                "                          saved from a recipe site, MasterCook, Meal-Master or\n"
+                "                          Recipe Box 5.5) without\n"
                 "                          stopping, adding new categories to the list; prints\n"
                 "                          the format and \"imported N, skipped M, truncated K\".\n"
                 "                          --mark clears all marks and marks the new recipes;\n"
-                "                          --stop-on-duplicates skips names already there.\n"
+                "                          --stop-on-duplicates skips names already there;\n"
+                "                          --report writes the skipped and truncated recipes\n"
+                "                          (place in the file, name, reason) to REPORT.\n"
                 "                          Exit status 1 for a file of no known format\n",
                 cmd_import, 50);
 KBXTOOL_COMMAND("export",
-                "  export DIR FILE [RECORD...]\n"
+                "  export DIR FILE [RECORD...] [--mealmaster]\n"
                 "                          write an export file of the given recipes, or of\n"
-                "                          every live recipe in the order of the main list\n",
+                "                          every live recipe in the order of the main list;\n"
+                "                          --mealmaster writes a Meal-Master (MMMMM) file\n",
                 cmd_export, 60);
 
 } // namespace

@@ -1,4 +1,6 @@
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include "exchange/export_file.hpp"
 #include "exchange/import_engine.hpp"
 #include "exchange/import_window.hpp"
+#include "exchange/mealmaster_writer.hpp"
 #include "scripted_prompter.hpp"
 #include "program_fixture.hpp"
 #include "window_harness.hpp"
@@ -113,6 +116,14 @@ struct Running : test::ProgramInDir {
         RecipeStore store(book);
         const std::string path = dir + "expected.exp";
         export_recipes(store, records, path);
+        return read_bytes(path);
+    }
+    std::string exported_meal_master(const std::vector<int>& records) const {
+        Cookbook book(dir);
+        book.load_index();
+        RecipeStore store(book);
+        const std::string path = dir + "expected.mmf";
+        export_meal_master(store, records, path);
         return read_bytes(path);
     }
 };
@@ -319,6 +330,44 @@ private slots:
                 std::string::npos);
     }
 
+    void theReportListsTheSkippedRecipesAndCopiesAndSavesThem() {
+        Running run({});
+        const std::string file = run.will_choose("tea.mmf", kMealMaster);
+        const std::string saved = run.file("report.txt");
+        run.files.answers.push_back(QString::fromStdString(saved));
+        run.prompter.will_answer(std::string(kTrackingTitle), Answer::No);
+        const std::string expected = "Import of " + file + ": imported 1, skipped 1, truncated 0\r\n"
+                                     "2. Lemon Tea - skipped: not chosen for import\r\n";
+        QStringList rows;
+        when_window("Import", [&](QWidget* w) {
+            QVERIFY(!child<QPushButton>(w, "cmd_report")->isVisible());
+            child<QCheckBox>(w, "chk_non_stop")->click();
+            answer_per_recipe(w, {"yes", "no"});
+            child<QPushButton>(w, "cmd_start")->click();
+            QVERIFY(child<QPushButton>(w, "cmd_report")->isVisible());
+            when_window("ImportReport", [&](QWidget* r) {
+                QApplication::setActiveWindow(r);
+                QCOMPARE(r->windowTitle(), QStringLiteral("Import Report"));
+                auto* list = child<QListWidget>(r, "lst_report");
+                for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+                test::alt(Qt::Key_C);
+                QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(expected));
+                test::alt(Qt::Key_S);
+                QTRY_VERIFY(!read_bytes(saved).empty());
+                test::alt(Qt::Key_L);
+                QTRY_VERIFY(!r->isVisible());
+            });
+            QApplication::setActiveWindow(w);
+            test::alt(Qt::Key_R);
+            QTRY_COMPARE(rows.size(), 1);
+            child<QPushButton>(w, "cmd_cancel")->click();
+        });
+        QVERIFY(import_recipes_window(run.session(), run.prompter, run.files, false, run.main()));
+        QCOMPARE(rows, QStringList({QStringLiteral("2. Lemon Tea - skipped: not chosen for import")}));
+        QCOMPARE(read_bytes(saved), expected);
+        QCOMPARE(run.files.calls.back().title, QStringLiteral("Save Import Report"));
+    }
+
     void duplicateAndTruncationQuestions() {
         Running run({{"Apple Pie", "", {}, ""}});
         QTemporaryDir src;
@@ -482,6 +531,29 @@ private slots:
         QCOMPARE(done[0].text, std::string("Export Operation Completed"));
         // The same bytes the core writes for Apple Pie (record 2) and Cake (record 1), in list order.
         QCOMPARE(read_bytes(out), run.exported({2, 1}));
+    }
+
+    void exportsAMealMasterFileChosenByItsKey() {
+        Running run({{"Cake", "Dessert", {"2\tCup\tflour"}, "Bake.\r\nCool."}, {"Bread", "", {}, "Slice."}});
+        const std::string out = run.file("chosen.mmf");
+        run.files.answers.push_back(QString::fromStdString(out));
+        when_window("shoplist", [](QWidget* w) {
+            // Alt+O, as a user presses it, on whatever has the focus.
+            QApplication::setActiveWindow(w);
+            QTRY_VERIFY(QApplication::focusWidget());
+            test::alt(Qt::Key_O);
+            QVERIFY(child<QRadioButton>(w, "opt_mealmaster")->isChecked());
+            child<QCheckBox>(w, "chk_select_all")->click();
+            QTRY_COMPARE(child<QLabel>(w, "lbl_selected")->text(), QStringLiteral("2"));
+            child<QPushButton>(w, "cmd_action")->click();
+        });
+        export_recipes_window(run.session(), run.prompter, run.files, run.main()->main_list(), run.main());
+        QCOMPARE(run.files.calls.size(), std::size_t{1});
+        QCOMPARE(run.files.calls[0].filter, QStringLiteral("Meal-Master Files|*.mmf|All Files (*.*)|*.*"));
+        QCOMPARE(run.files.calls[0].extra, QStringLiteral("mmf"));
+        QCOMPARE(run.prompter.titled("Export Completed").size(), std::size_t{1});
+        QCOMPARE(read_bytes(out), run.exported_meal_master({2, 1}));
+        QVERIFY(read_bytes(out).starts_with("MMMMM----- Recipe via Meal-Master"));
     }
 
     void exportCancelKeepsCompleteBlocks() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/export_block.hpp"
+#include "exchange/mealmaster_writer.hpp"
 #include "exchange_test_support.hpp"
 #include "kbxtool_run.hpp"
 
@@ -94,6 +95,47 @@ TEST(KbxtoolExchange, ExportAllInListOrderOrTheRecordsGiven) {
     EXPECT_EQ(run_kbxtool("new " + again).status, 0);
     r = run_kbxtool("import " + again + " " + (d / "all.exp"));
     EXPECT_EQ(r.out, "format: export file (Windows-1252)\nimported 4, skipped 0, truncated 0\n");
+}
+
+TEST(KbxtoolExchange, SavedRecipePagesAndMealMasterFiles) {
+    TempDir d;
+    std::string dir = new_book(d);
+    auto r = run_kbxtool("import " + dir + " " + test::exchange_fixture("jsonld/list.html"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "format: web page with a recipe (Windows-1252)\nimported 2, skipped 0, truncated 0\n");
+    r = run_kbxtool("import " + dir + " " + test::exchange_fixture("jsonld/no_recipe.html"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("holds no recipe"), std::string::npos) << r.err;
+
+    r = run_kbxtool("export " + dir + " " + (d / "two.mmf") + " --mealmaster 2 1");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "exported 2 recipes\n");
+    Cookbook book(dir);
+    book.load_index();
+    RecipeStore store(book);
+    std::string expected;
+    for (int rec : {2, 1}) {
+        store.read_recipe(rec);
+        expected += write_meal_master_block(store.current);
+    }
+    EXPECT_EQ(slurp(d / "two.mmf"), expected);
+    EXPECT_EQ(run_kbxtool("export " + dir + " " + (d / "x.mmf") + " --meal").status, 2);
+}
+
+TEST(KbxtoolExchange, ImportReportFile) {
+    TempDir d;
+    std::string dir = new_book(d);
+    const std::string file = test::exchange_fixture("mealmaster/v8.mmf");
+    auto r = run_kbxtool("import " + dir + " " + file + " --report " + (d / "first.txt"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(slurp(d / "first.txt"),
+              "Import of " + file + ": imported 2, skipped 0, truncated 0\r\nNo recipe was skipped or truncated.\r\n");
+    r = run_kbxtool("import " + dir + " " + file + " --stop-on-duplicates --report " + (d / "again.txt"));
+    EXPECT_EQ(slurp(d / "again.txt"), "Import of " + file +
+                                          ": imported 0, skipped 2, truncated 0\r\n"
+                                          "1. Orange Fruit Salad - skipped: a recipe of this name is already in the cookbook\r\n"
+                                          "2. Plain Rice - skipped: a recipe of this name is already in the cookbook\r\n");
+    EXPECT_EQ(run_kbxtool("import " + dir + " " + file + " --report").status, 2);
 }
 
 TEST(KbxtoolExchange, WebPagesAndTheBackupImportBack) {

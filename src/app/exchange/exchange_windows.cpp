@@ -6,6 +6,7 @@
 
 #include "exchange/export_file.hpp"
 #include "exchange/export_window.hpp"
+#include "exchange/mealmaster_writer.hpp"
 #include "exchange/import_engine.hpp"
 #include "exchange/import_window.hpp"
 #include "exchange/web_windows.hpp"
@@ -68,11 +69,15 @@ void export_recipes_window(Session& session, Prompter& prompter, FileChooser& fi
         return;
     }
 
-    const QString path = files.save_file(parent, qs(kExportDialogTitle), qs(kExportFilter),
-                                         qs(kExportDefaultExtension), start_folder(last_folder(), true));
+    const bool meal_master = picker.destination() == ExportDestination::MealMaster;
+    const QString path = files.save_file(parent, qs(kExportDialogTitle),
+                                         qs(meal_master ? kMealMasterFilter : kExportFilter),
+                                         qs(meal_master ? kMealMasterExtension : kExportDefaultExtension),
+                                         start_folder(last_folder(), true));
     if (path.isEmpty()) return;
     remember_folder(path);
     ExportWindow window(session, prompter, records, path, parent);
+    if (meal_master) window.set_meal_master();
     window.exec();
     if (window.completed()) prompter.inform(std::string(kExportDoneTitle), std::string(kExportDoneText));
 }
@@ -99,6 +104,7 @@ bool import_recipes_window(Session& session, Prompter& prompter, FileChooser& fi
         {std::string(kTrackingTitle), std::string(kTrackingText), Icon::Question, Buttons::YesNoCancel});
     if (track == Answer::Cancel) return false;
     ImportWindow window(session, prompter, path, track == Answer::Yes, parent);
+    window.set_file_chooser(&files);
     window.exec();
     return window.started();
 }

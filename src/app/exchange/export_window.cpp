@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "exchange/export_file.hpp"
+#include "exchange/mealmaster_writer.hpp"
 #include "exchange/web_pages.hpp"
 #include "exchange/window_look.hpp"
 #include "help/help_viewer.hpp"
@@ -83,6 +84,8 @@ void ExportWindow::run() {
         if (web_)
             written_ = write_web_pages(session_.store(), records_, web_options_,
                                        session_.book().dir() + std::string(kWebPagesFolder), report, &failed_name);
+        else if (meal_master_)
+            written_ = export_meal_master(session_.store(), records_, path_.toStdString(), report);
         else
             written_ = export_recipes(session_.store(), records_, path_.toStdString(), report);
         completed_ = written_ == static_cast<int>(records_.size());

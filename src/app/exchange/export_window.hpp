@@ -28,6 +28,9 @@ public:
         web_options_ = options;
     }
 
+    // Meal-Master mode: the file is written as a Meal-Master file.
+    void set_meal_master() { meal_master_ = true; }
+
     // Writes the file; the window closes when it is done.
     int exec() override;
 
@@ -56,6 +59,7 @@ private:
     bool completed_ = false;
     int written_ = 0;
     bool web_ = false;
+    bool meal_master_ = false;
     WebOptions web_options_;
 };
 

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "exchange/file_chooser.hpp"
+#include "exchange/import_report_window.hpp"
 #include "exchange/window_look.hpp"
 #include "help/help_viewer.hpp"
 #include "shell/qtext.hpp"
@@ -156,6 +158,9 @@ ImportWindow::ImportWindow(Session& session, Prompter& prompter, const QString& 
     buttons->addStretch();
     buttons->addWidget(cmd_start);
     buttons->addWidget(cmd_cancel);
+    cmd_report = named(new QPushButton(QStringLiteral("&Report"), this), "cmd_report");
+    cmd_report->hide();
+    buttons->addWidget(cmd_report);
     buttons->addStretch();
     layout->addLayout(buttons);
 
@@ -174,6 +179,12 @@ ImportWindow::ImportWindow(Session& session, Prompter& prompter, const QString& 
     });
     connect(cmd_start, &QPushButton::clicked, this, &ImportWindow::start);
     connect(cmd_cancel, &QPushButton::clicked, this, &ImportWindow::cancel_pressed);
+    connect(cmd_report, &QPushButton::clicked, this, [this] {
+        DialogFileChooser dialogs;
+        ImportReportWindow report(session_.settings, prompter_, files_ ? *files_ : dialogs, summary_,
+                                  from_qstring(path_), this);
+        report.exec();
+    });
     connect(cmd_yes, &QPushButton::clicked, this, [this] { state_ = Yes; });
     connect(cmd_no, &QPushButton::clicked, this, [this] { state_ = No; });
     lbl_tr->setText(QString::number(session.book().total_recipes));
@@ -320,6 +331,7 @@ void ImportWindow::finish() {
     Label8->hide();
     state_ = Waiting;
     cmd_cancel->setEnabled(true);
+    cmd_report->show();
     if (fatal_) return;
     lbl_intro->setText(qs(kImportComplete));
     lbl_intro->show();

@@ -15,6 +15,10 @@ class QPushButton;
 class QTimer;
 
 namespace sap {
+class FileChooser;
+}
+
+namespace sap {
 
 class ImportWindow : public Dialog {
     Q_OBJECT
@@ -30,6 +34,8 @@ public:
     // Start was pressed: the cookbook may have changed.
     bool started() const { return started_; }
     const ImportSummary& summary() const { return summary_; }
+    // Where Report's Save asks for a file (the program's dialogs unless set).
+    void set_file_chooser(FileChooser* files) { files_ = files; }
 
     QCheckBox* chk_non_stop;
     QCheckBox* chk_updcat;
@@ -37,6 +43,7 @@ public:
     QCheckBox* chk_express;
     QPushButton* cmd_start;
     QPushButton* cmd_cancel;
+    QPushButton* cmd_report; // shown once the import is over
     QPushButton* cmd_yes;
     QPushButton* cmd_no;
     QLabel* lbl_itr;
@@ -81,6 +88,7 @@ private:
     std::string shown_name_, shown_cat_, shown_subcat_, shown_serves_;
     int shown_imported_ = -1, shown_total_ = -1;
     bool status_shown_ = false;
+    FileChooser* files_ = nullptr;
 };
 
 // The message at the end of an import: how many recipes were imported,

@@ -153,9 +153,13 @@ RecipeSelectionWindow::RecipeSelectionWindow(Session& session, Prompter& prompte
                                                         "Pictures and Media"),
                                          dest),
                         "opt_web");
+        opt_mealmaster = named(
+            new QRadioButton(QStringLiteral("Meal-Master File (Read By Most &Other Recipe Programs)"), dest),
+            "opt_mealmaster");
         opt_ascii->setChecked(true);
         dl->addWidget(opt_ascii);
         dl->addWidget(opt_web);
+        dl->addWidget(opt_mealmaster);
         grid->addWidget(dest, row++, 0, 1, 2);
     }
     if (mode == SelectionMode::Shopping) {
@@ -267,7 +271,9 @@ std::vector<int> RecipeSelectionWindow::chosen_records() const {
 }
 
 ExportDestination RecipeSelectionWindow::destination() const {
-    return opt_web && opt_web->isChecked() ? ExportDestination::WebPages : ExportDestination::TextFile;
+    if (opt_web && opt_web->isChecked()) return ExportDestination::WebPages;
+    if (opt_mealmaster && opt_mealmaster->isChecked()) return ExportDestination::MealMaster;
+    return ExportDestination::TextFile;
 }
 
 void RecipeSelectionWindow::act(ShoppingStart start) {

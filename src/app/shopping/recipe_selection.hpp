@@ -23,7 +23,7 @@ namespace sap {
 enum class SelectionMode { Shopping, Export, Print, Cookbook, GroupDelete };
 
 // Where the chosen recipes are exported to.
-enum class ExportDestination { TextFile, WebPages };
+enum class ExportDestination { TextFile, WebPages, MealMaster };
 
 // How the shopping list starts: from the chosen recipes, typed by hand, or
 // from a saved list.
@@ -82,6 +82,7 @@ public:
     // Export mode only.
     QRadioButton* opt_ascii = nullptr;
     QRadioButton* opt_web = nullptr;
+    QRadioButton* opt_mealmaster = nullptr;
     // Shopping mode only.
     QCheckBox* chk_total = nullptr;
     QPushButton* cmd_hand = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "exchange/jsonld_page_parser.hpp"
 #include "exchange/mastercook_parser.hpp"
 #include "exchange/mealmaster_parser.hpp"
 #include "exchange/own_export_parser.hpp"
@@ -24,6 +25,14 @@ ImportOptions ImportOptions::effective() const {
 std::string ImportSummary::line() const {
     return "imported " + std::to_string(imported) + ", skipped " + std::to_string(skipped) + ", truncated " +
            std::to_string(truncated);
+}
+
+std::string import_report_text(const ImportSummary& s, std::string_view path) {
+    std::string out = "Import of " + std::string(path) + ": " + s.line() + "\r\n";
+    if (s.report.empty()) return out + "No recipe was skipped or truncated.\r\n";
+    for (const ImportReportEntry& e : s.report)
+        out += std::to_string(e.position) + ". " + e.name + " - " + e.reason + "\r\n";
+    return out;
 }
 
 std::string duplicate_question(std::string_view name) {
@@ -164,6 +173,8 @@ void Importer::run(std::string text, const std::string& path) {
         for (int r = 1; r <= book.record_count(); ++r)
             if (book.record(r).deleted == 0) names_.insert(trim_trailing_spaces(book.record(r).name));
 
+    // A saved page is read whole rather than line by line.
+    const std::string page = summary_.format == ImportFormat::JsonLdPage ? text : std::string();
     ImportLineReader in(std::move(text));
     for (int k = 0; k < skip; ++k) in.read();
     reader_ = &in;
@@ -200,6 +211,12 @@ void Importer::run(std::string text, const std::string& path) {
         case ImportFormat::MealMaster: parse_meal_master(in, recipe_, *this, false); break;
         case ImportFormat::MealMasterV8: parse_meal_master(in, recipe_, *this, true); break;
         case ImportFormat::RecipeBox: parse_recipe_box(in, recipe_, *this); break;
+        case ImportFormat::JsonLdPage:
+            if (parse_json_ld_page(page, recipe_, *this) == 0) {
+                summary_.failed = true;
+                prompter_.inform(std::string(kNoRecipeTitle), std::string(kNoRecipeText), Icon::Error);
+            }
+            break;
         default: break;
         }
         batch.finish();
@@ -236,14 +253,25 @@ bool Importer::finish_imported_recipe(ImportedRecipe& r) {
     last_added_ = 0;
     trim_directions_end(r.directions);
     if (summary_.cancelled) return false;
+    const int position = ++summary_.read;
     // Line breaks count too: directions that only fit without them would
     // otherwise lose their end without a word.
-    if (r.directions_length > kImportDirectionsLimit || r.directions.size() > kImportDirectionsLimit) r.truncated = true;
+    const bool long_directions =
+        r.directions_length > kImportDirectionsLimit || r.directions.size() > kImportDirectionsLimit;
+    if (long_directions) r.truncated = true;
+    std::string cut;
+    if (r.lines_dropped) cut = "more than 48 ingredient lines";
+    if (r.truncated && !r.lines_dropped) cut = "directions longer than 6000 characters";
+    if (r.lines_dropped && long_directions) cut += " and directions longer than 6000 characters";
+    std::string skipped_why;
     bool take = true;
     if (r.truncated) {
         Answer a = prompter_.ask({std::string(kTruncationTitle), std::string(kTruncationText), Icon::Warning,
                                   Buttons::YesNo, 0, true});
-        if (a != Answer::Yes) take = false;
+        if (a != Answer::Yes) {
+            take = false;
+            skipped_why = "skipped: it would have been truncated (" + cut + ")";
+        }
     }
     if (!options_.non_stop) {
         Answer a = prompter_.ask({std::string(kImportCaption), std::string(kImportThisRecipe), Icon::Question,
@@ -252,7 +280,10 @@ bool Importer::finish_imported_recipe(ImportedRecipe& r) {
             summary_.cancelled = true;
             return false;
         }
-        if (a == Answer::No) take = false;
+        if (a == Answer::No) {
+            take = false;
+            if (skipped_why.empty()) skipped_why = "skipped: not chosen for import";
+        }
     }
     const std::string compared = r.compare_upper_case ? upper_case_cp1252(r.name) : r.name;
     if (options_.stop_on_duplicates && duplicate(compared)) {
@@ -263,7 +294,11 @@ bool Importer::finish_imported_recipe(ImportedRecipe& r) {
             return false;
         }
         take = a == Answer::Yes;
+        skipped_why = take ? "" : "skipped: a recipe of this name is already in the cookbook";
     }
+    if (!take || r.truncated)
+        summary_.report.push_back({position, trim_spaces(r.name),
+                                   take ? "truncated: " + cut : skipped_why});
     if (take) {
         CurrentRecipe& c = store_.current;
         c.clear();

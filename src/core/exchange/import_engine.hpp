@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "exchange/encoding.hpp"
 #include "exchange/import_format.hpp"
@@ -29,6 +30,14 @@ struct ImportOptions {
     ImportOptions effective() const;
 };
 
+// One recipe of the file that was skipped or truncated: what the import
+// report lists after an import.
+struct ImportReportEntry {
+    int position = 0; // the recipe's place in the file, counted from 1
+    std::string name; // as read, trailing spaces trimmed
+    std::string reason;
+};
+
 struct ImportSummary {
     ImportFormat format = ImportFormat::Unknown;
     TextEncoding encoding = TextEncoding::Windows1252;
@@ -37,6 +46,8 @@ struct ImportSummary {
     int truncated = 0; // imported with lines or directions cut off
     bool cancelled = false; // Cancel, between lines or in a question
     bool failed = false;    // the file was refused, or an error stopped the import
+    int read = 0;           // recipes read from the file, imported or not
+    std::vector<ImportReportEntry> report; // every skipped and truncated recipe, in file order
 
     // "imported N, skipped M, truncated K"
     std::string line() const;
@@ -79,6 +90,11 @@ inline constexpr std::string_view kForeignPageTitle = "File Format Error";
 inline constexpr std::string_view kForeignPageText =
     "ERROR - This is not a Saporia formatted HTML file!  Import operation is canceled.";
 inline constexpr std::string_view kImportErrorTitle = "ERROR";
+
+// The import report as text: a heading line with the file and the summary
+// line, then one line per entry, "N. NAME - reason", each ended by CR LF;
+// "No recipe was skipped or truncated." when there is none.
+std::string import_report_text(const ImportSummary& summary, std::string_view path);
 
 // The messages the import builds from what it read.
 std::string duplicate_question(std::string_view name);

@@ -3,6 +3,7 @@
 
 #include "exchange/import_lines.hpp"
 #include "exchange/import_recipe.hpp"
+#include "exchange/jsonld_page_parser.hpp"
 
 namespace sap {
 
@@ -16,6 +17,7 @@ const char* import_format_name(ImportFormat format) {
     case ImportFormat::MasterCook: return "MasterCook";
     case ImportFormat::MealMaster: return "Meal-Master";
     case ImportFormat::MealMasterV8: return "Meal-Master V8";
+    case ImportFormat::JsonLdPage: return "web page with a recipe";
     }
     return "";
 }
@@ -28,6 +30,7 @@ const char* import_status_text(ImportFormat format) {
     case ImportFormat::MealMaster: return "Importing Recipes, MM Format...";
     case ImportFormat::MealMasterV8: return "Importing Recipes, MM Format V8...";
     case ImportFormat::RecipeBox: return "Importing Recipes, Recipe Box 5.5 Format...";
+    case ImportFormat::JsonLdPage: return "Importing Recipes, Web Page...";
     default: return "";
     }
 }
@@ -58,6 +61,10 @@ ImportFormat detect_import_format_in_text(std::string_view path, const std::stri
     ImportLineReader in(&text);
     std::string lines[3] = {in.read(), in.read(), in.read()};
     ImportFormat found = detect_import_format(path, lines[0], lines[1], lines[2]);
+    // A page saved from a recipe site, whatever its name: its JSON-LD block
+    // tells it from the program's own pages.
+    if ((found == ImportFormat::ForeignWebPage || found == ImportFormat::Unknown) && has_json_ld_block(text))
+        return ImportFormat::JsonLdPage;
     if (found != ImportFormat::Unknown || !is_blank(lines[0])) return found;
     // Blank lines before the first recipe: look again from the first line with text.
     ImportLineReader again(&text);

@@ -14,6 +14,7 @@ enum class ImportFormat {
     MasterCook,
     MealMaster,
     MealMasterV8,
+    JsonLdPage, // a saved web page with a schema.org Recipe in a JSON-LD block
 };
 
 // Names for people: "own export file", "Meal-Master V8", ...

@@ -15,11 +15,12 @@ void ImportedRecipe::clear() {
     directions.clear();
     directions_length = 0;
     truncated = false;
+    lines_dropped = false;
 }
 
 void ImportedRecipe::add_ingredient(std::string line) {
     if (ingredients.size() < static_cast<std::size_t>(kMaxIngredientLines)) ingredients.push_back(std::move(line));
-    else truncated = true;
+    else truncated = lines_dropped = true;
 }
 
 void ImportedRecipe::add_directions_text(std::string_view text) {

@@ -28,6 +28,8 @@ struct ImportedRecipe {
     std::size_t directions_length = 0;
     // A limit cut something off.
     bool truncated = false;
+    // Lines past the 48th were dropped (the import report tells which limit cut).
+    bool lines_dropped = false;
     // MasterCook and Meal-Master look for duplicates by the upper-cased name,
     // the other formats by the name as read.
     bool compare_upper_case = false;

@@ -136,7 +136,13 @@ std::string decode_html_text(std::string_view s) {
     static constexpr struct {
         std::string_view name;
         char text;
-    } kNamed[] = {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", '\xA0'}};
+    } kNamed[] = {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}, {"nbsp", '\xA0'},
+      // Those that pages saved from recipe sites use most.
+      {"deg", '\xB0'}, {"frac14", '\xBC'}, {"frac12", '\xBD'}, {"frac34", '\xBE'}, {"eacute", '\xE9'},
+      {"egrave", '\xE8'}, {"ecirc", '\xEA'}, {"agrave", '\xE0'}, {"ccedil", '\xE7'}, {"ntilde", '\xF1'},
+      {"uuml", '\xFC'}, {"ouml", '\xF6'}, {"auml", '\xE4'}, {"iuml", '\xEF'}, {"rsquo", '\x92'},
+      {"lsquo", '\x91'}, {"ldquo", '\x93'}, {"rdquo", '\x94'}, {"ndash", '\x96'}, {"mdash", '\x97'},
+      {"hellip", '\x85'}, {"copy", '\xA9'}, {"reg", '\xAE'}, {"trade", '\x99'}, {"times", '\xD7'}};
     std::string out;
     out.reserve(s.size());
     std::size_t i = 0;

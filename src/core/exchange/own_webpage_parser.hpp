@@ -14,7 +14,8 @@ namespace sap {
 void parse_own_web_page(ImportLineReader& in, ImportedRecipe& recipe, ImportSink& sink);
 
 // HTML character references back to text: &amp; &lt; &gt; &quot; &apos;
-// &nbsp; and numeric ones; anything else is left as it stands.
+// &nbsp;, numeric ones and the named ones recipe pages use most (&deg;,
+// &frac12;, &eacute;, &rsquo;, ...); anything else is left as it stands.
 std::string decode_html_text(std::string_view s);
 
 // The files named by a page go with the recipe imported from it: they are
