@@ -173,8 +173,11 @@ TEST(GuideMedia, DoubleClickPicksTheNameBetweenTheSigns) {
         {8, std::nullopt},  // a space before the caret
         {30, std::nullopt}, // a name leading out of the folder
         {40, std::nullopt}, // no closing sign
-        {3, "Listen: <intro.wav"}, // no "<" before the caret: from the start of the text
+        {22, std::nullopt}, // in "now", after a name's ">"
+        {3, std::nullopt},  // no "<" before: from the start of the text is no name
     };
     for (const Row& r : rows) EXPECT_EQ(media_link_at(text, r.caret), r.name) << r.caret;
     EXPECT_EQ(media_link_at("<a.avi>", 7), "a.avi");
+    EXPECT_EQ(media_link_at("clip.wav> at the start", 2), "clip.wav");
+    EXPECT_EQ(media_link_at("<one\ntwo.wav>", 7), std::nullopt);
 }

@@ -27,6 +27,7 @@
 #include "shell/small_windows.hpp"
 #include "shell/speed_bar_dialog.hpp"
 #include "shell/toolbar_store.hpp"
+#include "viewing/guide_window.hpp"
 #include "store/text.hpp"
 #include "viewing/convert_dialog.hpp"
 #include "viewing/quick_edit_dialog.hpp"
@@ -346,6 +347,7 @@ void RecipeView::build_toolbar() {
                                      {"sec", "Second", "Display Second Recipe", 9},
                                      {"clsec", "Close Second", "Close Second Recipe", 9},
                                      {"clip", "Clip", "Copy Recipe to the Clipboard", 5},
+                                     {"cookterm", "Guides", "Cooking Guides", -1},
                                      {"web", "Web", "Make a Web Page of the Recipe", 25}};
     QStringList keys;
     for (const auto& t : tools) {
@@ -353,7 +355,10 @@ void RecipeView::build_toolbar() {
         a->setObjectName(QString::fromLatin1(t.key));
         a->setToolTip(QString::fromLatin1(t.tip));
         const int entry = t.entry;
-        connect(a, &QAction::triggered, this, [this, entry] { entries_.at(entry)->trigger(); });
+        connect(a, &QAction::triggered, this, [this, entry] {
+            if (entry < 0) show_cooking_guide(session_, prompter_, 1, parentWidget());
+            else entries_.at(entry)->trigger();
+        });
         tools_[a->objectName()] = a;
         keys << a->objectName();
     }

@@ -1,10 +1,12 @@
 #include "viewing/guides.hpp"
 
+#include "store/record_file.hpp"
 #include "store/seqfile.hpp"
 #include "store/text.hpp"
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 namespace sap {
 
@@ -91,14 +93,55 @@ std::optional<std::string> media_link_at(std::string_view text, std::size_t care
     std::size_t p = caret;
     if (p == 0 || p > text.size()) return std::nullopt;
     if (text[p - 1] == ' ') return std::nullopt;
-    while (p != 1 && text[p - 2] != '<') --p;
+    // A ">" on the way back means the caret lies after a name, not in it.
+    while (p != 1 && text[p - 2] != '<') {
+        if (text[p - 2] == '>') return std::nullopt;
+        --p;
+    }
     std::string collected;
     while (text[p - 1] != '>' && p < text.size()) collected += text[p++ - 1];
     collected += text[p - 1];
     if (collected.back() != '>') return std::nullopt;
     collected.pop_back();
-    if (!is_plain_file_name(collected)) return std::nullopt;
+    // The walk back may run past the start of the name to the start of the
+    // text; what it then gathers is no file name.
+    if (!is_plain_file_name(collected) || collected.find_first_of("<\r\n") != std::string::npos) return std::nullopt;
     return collected;
+}
+
+std::optional<rtf::Document> load_guide(const std::string& dir, const std::string& name) {
+    std::error_code ec;
+    const std::string path = find_guide_path(dir, name);
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    return rtf::read(read_whole_file(path));
+}
+
+void save_guide(const std::string& dir, const std::string& name, const rtf::Document& doc) {
+    replace_file(find_guide_path(dir, name), rtf::write(doc));
+}
+
+std::vector<std::string> load_guide_list(const std::string& dir) {
+    std::error_code ec;
+    const std::string path = dir + kGuideListFile;
+    if (!std::filesystem::exists(path, ec)) {
+        replace_file(path, "");
+        return {};
+    }
+    return read_guide_list(read_whole_file(path));
+}
+
+void save_guide_list(const std::string& dir, const std::vector<std::string>& entries) {
+    replace_file(dir + kGuideListFile, write_guide_list(entries));
+}
+
+void create_guide_file(const std::string& dir, const std::string& name) {
+    replace_file(dir + name, std::string(kEmptyGuide));
+}
+
+void copy_into(const std::string& source_path, const std::string& dir, const std::string& name) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(source_path, ec)) throw std::runtime_error("cannot read " + source_path);
+    replace_file(dir + name, read_whole_file(source_path));
 }
 
 } // namespace sap

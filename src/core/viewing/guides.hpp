@@ -1,6 +1,8 @@
 #pragma once
 // The cooking guides: the twelve that ship, the user's own listed in
 // guides.kbx, and how a listed name becomes a file in the ProgramDir.
+#include "viewing/rich_text.hpp"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -70,7 +72,23 @@ std::string find_guide_path(const std::string& dir, const std::string& name);
 // The media name a double-click at caret position `caret` (characters before
 // the caret) picks out of the guide text: the name between the "<" before the
 // caret and the next ">". Empty when the caret is at the start, just after a
-// space, or no closing ">" follows.
+// space or after an earlier name's ">", or no closing ">" follows, and when what lies between is no plain
+// file name in one line (a "/", "<" or line end in it).
 std::optional<std::string> media_link_at(std::string_view text, std::size_t caret);
+
+// Files in the ProgramDir (`dir` ends with '/'). Writes go through a
+// temporary file and a rename and throw std::exception on failure.
+
+// The guide `name` (matched ignoring case) as a document; empty when the
+// file is missing or is not rich text.
+std::optional<rtf::Document> load_guide(const std::string& dir, const std::string& name);
+void save_guide(const std::string& dir, const std::string& name, const rtf::Document& doc);
+// guides.kbx, created empty when it is missing.
+std::vector<std::string> load_guide_list(const std::string& dir);
+void save_guide_list(const std::string& dir, const std::vector<std::string>& entries);
+// A new, empty guide file, replacing any of that name.
+void create_guide_file(const std::string& dir, const std::string& name);
+// Copies a file into the folder under the same name.
+void copy_into(const std::string& source_path, const std::string& dir, const std::string& name);
 
 } // namespace sap
