@@ -92,6 +92,7 @@ private slots:
                 const rtf::Paragraph& b = back.paragraphs[i];
                 QCOMPARE(b.align, a.align);
                 QCOMPARE(b.tab_stops, a.tab_stops);
+                QCOMPARE(std::tie(b.left_indent, b.first_indent), std::tie(a.left_indent, a.first_indent));
                 QCOMPARE(b.runs.size(), a.runs.size());
                 for (std::size_t r = 0; r < a.runs.size(); ++r) {
                     const rtf::CharStyle& x = a.runs[r].style;

@@ -25,6 +25,8 @@ rtf::Document sample_document() {
     rtf::append(title, "Caf\xE9 {notes} \\ more", {.bold = true, .half_points = 36, .colour = 1});
     rtf::Paragraph table;
     table.tab_stops = {2880, 5040};
+    table.left_indent = 5040;
+    table.first_indent = -5040;
     rtf::append(table, "Flour\t1 cup\t", {});
     rtf::append(table, "sifted", {.italic = true, .underline = true, .font = 1, .colour = 2});
     rtf::Paragraph right;
@@ -79,7 +81,7 @@ TEST(RichText, ReadsWhatWordProcessorsWrite) {
 
 TEST(RichText, ReadsStylesFontsAndColours) {
     auto d = rtf::read("{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\froman Times;}{\\f1\\fswiss\\fcharset0 Arial;}}"
-                       "{\\colortbl;\\red255\\green0\\blue0;}\\pard\\qc\\plain\\fs32\\b Big"
+                       "{\\colortbl;\\red255\\green0\\blue0;}\\pard\\qc\\li720\\fi-360\\plain\\fs32\\b Big"
                        "{\\i\\cf1 red\\b0  thin} \\ul under\\ulnone\\par}");
     ASSERT_TRUE(d);
     EXPECT_EQ(d->fonts, (std::vector<std::string>{"Times", "Arial"}));
@@ -88,6 +90,7 @@ TEST(RichText, ReadsStylesFontsAndColours) {
     ASSERT_EQ(d->paragraphs.size(), 1u);
     const auto& p = d->paragraphs[0];
     EXPECT_EQ(p.align, rtf::Align::centre);
+    EXPECT_EQ(std::pair(p.left_indent, p.first_indent), std::pair(720, -360));
     ASSERT_EQ(p.runs.size(), 5u);
     EXPECT_EQ(p.runs[0].text, "Big");
     EXPECT_EQ(p.runs[0].style, (rtf::CharStyle{.bold = true, .half_points = 32, .font = 1}));

@@ -43,6 +43,8 @@ void fill_text_document(QTextDocument& out, const rtf::Document& doc, double pix
         QList<QTextOption::Tab> tabs;
         for (int t : p.tab_stops) tabs.append(QTextOption::Tab(t * pixels_per_inch / 1440.0, QTextOption::LeftTab));
         bf.setTabPositions(tabs);
+        bf.setLeftMargin(p.left_indent * pixels_per_inch / 1440.0);
+        bf.setTextIndent(p.first_indent * pixels_per_inch / 1440.0);
         if (i == 0) c.setBlockFormat(bf);
         else c.insertBlock(bf);
         for (const rtf::Run& r : p.runs) {
@@ -70,6 +72,8 @@ rtf::Document from_text_document(const QTextDocument& in, double pixels_per_inch
         rtf::Paragraph p;
         const QTextBlockFormat bf = b.blockFormat();
         p.align = from_qt(bf.alignment());
+        p.left_indent = static_cast<int>(std::lround(bf.leftMargin() * 1440.0 / pixels_per_inch));
+        p.first_indent = static_cast<int>(std::lround(bf.textIndent() * 1440.0 / pixels_per_inch));
         for (const QTextOption::Tab& t : bf.tabPositions())
             p.tab_stops.push_back(static_cast<int>(std::lround(t.position * 1440.0 / pixels_per_inch)));
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -95,6 +99,8 @@ rtf::Document from_text_document(const QTextDocument& in, double pixels_per_inch
                     rtf::Paragraph next;
                     next.align = p.align;
                     next.tab_stops = p.tab_stops;
+                    next.left_indent = p.left_indent;
+                    next.first_indent = p.first_indent;
                     doc.paragraphs.push_back(std::move(p));
                     p = std::move(next);
                 }

@@ -17,6 +17,8 @@ constexpr std::size_t kMaxDepth = 256;
 constexpr long kNumberLimit = 1'000'000'000;
 constexpr int kMaxHalfPoints = 3276;
 constexpr int kMaxTabStop = 31680; // 22 inches
+// More stops than a line could ever use are dropped; each paragraph copies them.
+constexpr std::size_t kMaxTabStops = 64;
 
 enum class Dest { text, font_table, colour_table, skip };
 
@@ -203,12 +205,18 @@ private:
             end_paragraph();
         }
         else if (w == "tab" || w == "cell") emit("\t");
-        else if (w == "pard") { para_.align = Align::left; para_.tab_stops.clear(); }
+        else if (w == "pard") {
+            para_.align = Align::left;
+            para_.tab_stops.clear();
+            para_.left_indent = para_.first_indent = 0;
+        }
+        else if (w == "li" && has) para_.left_indent = static_cast<int>(std::clamp(n, 0L, long{kMaxTabStop}));
+        else if (w == "fi" && has) para_.first_indent = static_cast<int>(std::clamp(n, -long{kMaxTabStop}, long{kMaxTabStop}));
         else if (w == "ql") para_.align = Align::left;
         else if (w == "qc") para_.align = Align::centre;
         else if (w == "qr") para_.align = Align::right;
         else if (w == "qj") para_.align = Align::justify;
-        else if (w == "tx" && has) para_.tab_stops.push_back(static_cast<int>(std::clamp(n, 0L, long{kMaxTabStop})));
+        else if (w == "tx" && has && para_.tab_stops.size() < kMaxTabStops) para_.tab_stops.push_back(static_cast<int>(std::clamp(n, 0L, long{kMaxTabStop})));
         else if (w == "plain") s = CharStyle{.font = default_font()};
         else if (w == "b") s.bold = on;
         else if (w == "i") s.italic = on;
@@ -288,6 +296,8 @@ private:
         Paragraph next;
         next.align = para_.align;
         next.tab_stops = para_.tab_stops;
+        next.left_indent = para_.left_indent;
+        next.first_indent = para_.first_indent;
         doc_.paragraphs.push_back(std::move(para_));
         para_ = std::move(next);
     }
@@ -361,6 +371,8 @@ std::string write(const Document& doc) {
         case Align::right: out += "\\qr"; break;
         case Align::justify: out += "\\qj"; break;
         }
+        if (p.left_indent != 0) out += "\\li" + std::to_string(p.left_indent);
+        if (p.first_indent != 0) out += "\\fi" + std::to_string(p.first_indent);
         for (int t : p.tab_stops) out += "\\tx" + std::to_string(t);
         for (const Run& r : p.runs) {
             const CharStyle& s = r.style;

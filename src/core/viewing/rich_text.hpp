@@ -1,6 +1,6 @@
 #pragma once
 // The rich text of the cooking guides: a small document model and the part of
-// the RTF format that guides use (paragraphs with alignment and tab stops;
+// the RTF format that guides use (paragraphs with alignment, indents and tab stops;
 // bold, italic, underline, font sizes, font names and colours; tables, read as
 // tab-separated lines). Text is held as Windows-1252 bytes; a tab is '\t'.
 // Everything else a word processor may write (pictures, headers, style sheets,
@@ -40,6 +40,8 @@ struct Paragraph {
     std::vector<Run> runs;
     Align align = Align::left;
     std::vector<int> tab_stops; // twips from the left margin, ascending
+    int left_indent = 0;        // twips: where every line but the first starts
+    int first_indent = 0;       // twips, added to left_indent for the first line (negative: a hanging indent)
     bool operator==(const Paragraph&) const = default;
 };
 
