@@ -81,6 +81,15 @@ QString DialogFileChooser::open_file(QWidget* parent, const QString& title, cons
     return chosen(d);
 }
 
+QStringList DialogFileChooser::open_files(QWidget* parent, const QString& title, const QString& filter,
+                                         const QString& dir) {
+    QFileDialog d(parent, title, dir);
+    prepare(d, QFileDialog::AcceptOpen, filter);
+    d.setFileMode(QFileDialog::ExistingFiles);
+    if (d.exec() != QDialog::Accepted) return {};
+    return d.selectedFiles();
+}
+
 QString DialogFileChooser::save_file(QWidget* parent, const QString& title, const QString& filter,
                                      const QString& default_suffix, const QString& dir) {
     QFileDialog d(parent, title, dir);

@@ -16,6 +16,12 @@ public:
     // path, or an empty text when the user cancelled.
     virtual QString open_file(QWidget* parent, const QString& title, const QString& filter,
                               const QString& selected_filter, const QString& dir) = 0;
+    // Several files at once; empty when the user cancelled. Choosers that
+    // pick one file at a time give that one.
+    virtual QStringList open_files(QWidget* parent, const QString& title, const QString& filter, const QString& dir) {
+        const QString one = open_file(parent, title, filter, QString(), dir);
+        return one.isEmpty() ? QStringList() : QStringList{one};
+    }
     // Asks before replacing an existing file. A name typed without an
     // extension gets `default_suffix`.
     virtual QString save_file(QWidget* parent, const QString& title, const QString& filter,
@@ -27,6 +33,7 @@ class DialogFileChooser : public FileChooser {
 public:
     QString open_file(QWidget* parent, const QString& title, const QString& filter, const QString& selected_filter,
                       const QString& dir) override;
+    QStringList open_files(QWidget* parent, const QString& title, const QString& filter, const QString& dir) override;
     QString save_file(QWidget* parent, const QString& title, const QString& filter, const QString& default_suffix,
                       const QString& dir) override;
 };

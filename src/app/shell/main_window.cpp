@@ -30,6 +30,9 @@
 #include "shell/small_windows.hpp"
 #include "shell/toolbar_store.hpp"
 #include "shell/speed_bar_dialog.hpp"
+#include "viewing/custom_guides.hpp"
+#include "viewing/guide_window.hpp"
+#include "viewing/guides.hpp"
 #include "viewing/recipe_view.hpp"
 #include "search/search_modes.hpp"
 #include "store/deletion.hpp"
@@ -327,6 +330,22 @@ void MainWindow::build_menus() {
         });
         actions_[planner->objectName()] = planner;
     }
+
+    QMenu* guides = menuBar()->addMenu(QStringLiteral("&Cooking Guides"));
+    guides->setObjectName(QStringLiteral("mnu_cooking_guides"));
+    for (std::size_t i = 0; i < kBuiltinGuides.size(); ++i) {
+        const std::string name = "mnu_guide_" + std::to_string(i);
+        add(guides, name.c_str(), QString::fromLatin1(kBuiltinGuides[i].main_menu), {}, [this, i] {
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+            show_cooking_guide(session_, prompter_, static_cast<int>(i), this);
+            QApplication::restoreOverrideCursor();
+        });
+    }
+    guides->addSeparator();
+    add(guides, "mnu_view_custom_guides", QStringLiteral("&View Custom Cooking Guides"), {},
+        [this] { open_custom_guides(session_, prompter_, this); });
+    add(guides, "mnu_manage_custom_guides", QStringLiteral("&Add/Delete Custom Cooking Guides"), {},
+        [this] { manage_custom_guides(session_, prompter_, *files_, this); });
 
     QMenu* util = menuBar()->addMenu(QStringLiteral("&Utilities"));
     util->setObjectName(QStringLiteral("mnu_utilities"));
@@ -993,6 +1012,8 @@ void MainWindow::shut_down() {
     shut_down_ = true;
     timer_->stop();
     if (view_) view_->close();
+    // The guide asks about unsaved quick edits and keeps its size for next time.
+    if (GuideWindow* guide = cooking_guide_window()) guide->close();
     if (session_.has_book()) select_search_mode(All);
     stop_opening_sound();
     ClosingWindow closing(session_.settings, this);

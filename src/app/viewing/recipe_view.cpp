@@ -29,6 +29,7 @@
 #include "shell/small_windows.hpp"
 #include "shell/speed_bar_dialog.hpp"
 #include "shell/toolbar_store.hpp"
+#include "viewing/guide_window.hpp"
 #include "store/text.hpp"
 #include "viewing/convert_dialog.hpp"
 #include "viewing/quick_edit_dialog.hpp"
@@ -363,6 +364,7 @@ void RecipeView::build_toolbar() {
                                      {"color", "Colors", "Set Program Colors", 12},
                                      {"font", "Fonts", "Set Program Fonts", 7},
                                      {"clip", "Clip", "Copy Recipe to the Clipboard", 5},
+                                     {"cookterm", "Guides", "Cooking Guides", -1},
                                      {"web", "Web", "Make a Web Page of the Recipe", 25},
                                      {"attach", "Attach", "Attach Picture", 18},
                                      {"lock", "Lock", "Unlock Picture", 19},
@@ -375,6 +377,10 @@ void RecipeView::build_toolbar() {
         a->setToolTip(QString::fromLatin1(t.tip));
         const int entry = t.entry;
         connect(a, &QAction::triggered, this, [this, entry] {
+            if (entry < 0) {
+                show_cooking_guide(session_, prompter_, 1, parentWidget());
+                return;
+            }
             entries_.at(entry)->trigger();
             // The recipe is shown again with the new options.
             if (entry == 11) {
