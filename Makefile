@@ -34,11 +34,12 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The fuzzing pass goes first so that the test summary closes the output.
+# The fuzzing pass and the package check go first so that the test summary
+# closes the output.
 test: build fuzz
 	$(MAKE) --no-print-directory fuzz-smoke
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory package-check
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 package: build
 	cd $(BUILD) && cpack -G DEB
