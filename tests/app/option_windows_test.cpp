@@ -21,6 +21,7 @@
 #include "shell/qtext.hpp"
 #include "shell/recipe_list_model.hpp"
 #include "viewing/recipe_view.hpp"
+#include "scripted_files.hpp"
 #include "window_harness.hpp"
 
 using namespace sap;
@@ -86,17 +87,6 @@ void choose_row(QListWidget* list, int row) {
     QCOMPARE(list->currentRow(), row);
 }
 
-// Answers the open dialog with one path.
-struct OneFile : FileChooser {
-    QString path;
-    QString title;
-    QString open_file(QWidget*, const QString& t, const QString&, const QString&, const QString&) override {
-        title = t;
-        return path;
-    }
-    QString save_file(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return {}; }
-};
-
 } // namespace
 
 class OptionWindowsTest : public QObject {
@@ -112,10 +102,11 @@ private slots:
         test::Watchdog dog;
         Settings& s = t.session().settings;
         QTemporaryDir elsewhere;
-        OneFile files;
-        files.path = elsewhere.filePath(QStringLiteral("ding.wav"));
+        test::ScriptedFiles files;
+        const QString sound = elsewhere.filePath(QStringLiteral("ding.wav"));
+        files.answers.push_back(sound);
         {
-            QFile f(files.path);
+            QFile f(sound);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("RIFF");
         }
@@ -126,7 +117,7 @@ private slots:
             // The opening sound is copied into the program folder and kept by its name.
             QVERIFY(!child<QPushButton>(d, "cmd_play")->isEnabled());
             press(d, "cmd_browse");
-            QCOMPARE(files.title, QStringLiteral("Select Program Opening Sound"));
+            QCOMPARE(files.titles.back(), QStringLiteral("Select Program Opening Sound"));
             QCOMPARE(s.opening_sound, std::string("ding.wav"));
             QCOMPARE(on_disk(t).opening_sound, std::string("ding.wav"));
             QVERIFY(QFile::exists(QString::fromStdString(t.dir + "ding.wav")));

@@ -25,6 +25,7 @@
 #include "viewing/recipe_pictures.hpp"
 #include "viewing/recipe_view.hpp"
 #include "viewing/pictures.hpp"
+#include "scripted_files.hpp"
 #include "window_harness.hpp"
 
 using namespace sap;
@@ -61,16 +62,6 @@ struct Running : test::ProgramInDir {
         for (const ListRow& r : list().rows) out << to_qstring(r.text).left(40).trimmed();
         return out;
     }
-};
-
-struct OneFile : FileChooser {
-    QString path;
-    QString title;
-    QString open_file(QWidget*, const QString& t, const QString&, const QString&, const QString&) override {
-        title = t;
-        return path;
-    }
-    QString save_file(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return {}; }
 };
 
 } // namespace
@@ -296,15 +287,15 @@ private slots:
         QTemporaryDir elsewhere;
         QImage image(20, 10, QImage::Format_RGB32);
         image.fill(Qt::green);
-        OneFile chooser;
-        chooser.path = elsewhere.filePath(QStringLiteral("corn.jpg"));
-        QVERIFY(image.save(chooser.path));
+        test::ScriptedFiles chooser;
+        chooser.answers.push_back(elsewhere.filePath(QStringLiteral("corn.jpg")));
+        QVERIFY(image.save(chooser.answers.front()));
         FileChooser* before = attach_file_chooser();
         attach_file_chooser() = &chooser;
         when_modal_named("pictopts", [](QWidget*) { key(Qt::Key_Escape); });
         v->menu_entry(18)->trigger();
         attach_file_chooser() = before;
-        QCOMPARE(chooser.title, QStringLiteral("Attach Picture To Recipe"));
+        QCOMPARE(chooser.titles.back(), QStringLiteral("Attach Picture To Recipe"));
         QVERIFY(pict->isEnabled());
         QVERIFY(QFileInfo::exists(QString::fromStdString(run.session().book().dir() + "corn.jpg")));
         v->menu_entry(19)->trigger();

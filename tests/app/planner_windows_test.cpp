@@ -18,6 +18,7 @@
 #include "program_fixture.hpp"
 #include "shell/qtext.hpp"
 #include "shopping/shopping_window.hpp"
+#include "scripted_files.hpp"
 #include "window_harness.hpp"
 
 using namespace sap;
@@ -26,21 +27,7 @@ using sap::test::when_modal_named;
 
 namespace {
 
-struct ScriptedFiles : FileChooser {
-    std::deque<QString> answers;
-    QString open_file(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
-        return next();
-    }
-    QString save_file(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
-        return next();
-    }
-    QString next() {
-        if (answers.empty()) return {};
-        QString a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-};
+using test::ScriptedFiles;
 
 std::string read_bytes(const std::string& path) {
     std::ifstream f(path, std::ios::binary);

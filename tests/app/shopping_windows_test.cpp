@@ -19,6 +19,7 @@
 #include "shell/qtext.hpp"
 #include "shopping/shopping_file.hpp"
 #include "shopping/shopping_window.hpp"
+#include "scripted_files.hpp"
 #include "window_harness.hpp"
 
 using namespace sap;
@@ -27,24 +28,7 @@ using sap::test::when_modal_named;
 
 namespace {
 
-struct ScriptedFiles : FileChooser {
-    std::deque<QString> answers;
-    std::vector<QString> titles;
-    QString open_file(QWidget*, const QString& title, const QString&, const QString&, const QString&) override {
-        titles.push_back(title);
-        return next();
-    }
-    QString save_file(QWidget*, const QString& title, const QString&, const QString&, const QString&) override {
-        titles.push_back(title);
-        return next();
-    }
-    QString next() {
-        if (answers.empty()) return {};
-        QString a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-};
+using test::ScriptedFiles;
 
 std::string read_bytes(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
