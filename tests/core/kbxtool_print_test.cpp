@@ -128,8 +128,13 @@ TEST(KbxtoolPrint, CookbookPageNumbersMatchThePages) {
     const std::string dir = tmp / "sample/";
     std::filesystem::copy(std::string(SAPORIA_SHARE_DIR) + "/sample", dir);
     std::filesystem::create_directories(tmp / "prog");
+    // Short pages, so that recipes run over several of them.
+    Settings settings = make_default_settings(dir);
+    settings.page_length = 5;
+    write_settings_file(settings, tmp / "kbx.ini");
     const std::string pdf = tmp / "book.pdf";
-    auto run = run_kbxtool("print " + dir + " --cookbook --pdf " + pdf + " --program-dir " + (tmp / "prog"));
+    auto run = run_kbxtool("print " + dir + " --cookbook --pdf " + pdf + " --settings " + (tmp / "kbx.ini") +
+                           " --program-dir " + (tmp / "prog"));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Recipe pages printed:"), std::string::npos) << run.out;
 
@@ -171,6 +176,7 @@ TEST(KbxtoolPrint, CookbookPageNumbersMatchThePages) {
                 EXPECT_EQ(recipe_page[number - 1].find(name), std::string::npos) << name << " before " << number;
             }
         }
+    EXPECT_GT(recipe_page.size(), contents.size()) << "some recipes take more than one page";
     // Every recipe page number the headers give is used, from 1 on.
     EXPECT_EQ(recipe_page.begin()->first, 1);
     EXPECT_EQ(recipe_page.rbegin()->first, static_cast<int>(recipe_page.size()));
