@@ -7,9 +7,14 @@
 
 #include "kbxtool.hpp"
 #include "printing/calculated_figures.hpp"
+#include "printing/cookbook_printer.hpp"
+#include "printing/layout_surface.hpp"
 #include "printing/pdf_surface.hpp"
 #include "printing/print_engine.hpp"
 #include "printing/recipe_list.hpp"
+#include "search/categories.hpp"
+#include "search/main_list.hpp"
+#include "search/search_modes.hpp"
 #include "shell/session.hpp"
 #include "shell/settings.hpp"
 
@@ -39,7 +44,27 @@ Settings load_print_settings(const std::string& dir, const std::optional<std::st
     return s;
 }
 
+// The nutrition blocks take their food values from the chosen file, else from
+// the program's own; without that one they are left out, as the program
+// leaves them out when it has no food values.
+void attach_nutrition(RecipePrinter& printer, RecipeStore& store, FoodFile& foods, const Settings& settings,
+                      const std::optional<std::string>& quicking) {
+    if (settings.nutrition_print_option == 0) return;
+    if (quicking && !std::filesystem::is_regular_file(*quicking))
+        throw std::runtime_error("no quick ingredient file " + *quicking);
+    const std::string path = quicking.value_or(program_dir() + kQuickIngredientFile);
+    if (!std::filesystem::is_regular_file(path)) return;
+    foods = FoodFile::load(path);
+    printer.nutrition = [&store, &foods](const CurrentRecipe& r) {
+        return std::optional(print_run_figures(store, r, foods));
+    };
+}
+
+int cmd_print_cookbook(const Args& args);
+
 int cmd_print(const Args& args) {
+    for (const auto& a : args)
+        if (a == "--cookbook") return cmd_print_cookbook(args);
     if (args.size() < 2) throw UsageError("print takes a directory and record numbers");
     std::string dir = args[0];
     std::vector<int> records;
@@ -85,21 +110,8 @@ int cmd_print(const Args& args) {
     GoOnPrompter prompter;
     RecipePrinter printer(settings, prompter, book.dir());
     printer.book = &book;
-    // The nutrition blocks take their food values from the chosen file, else
-    // from the program's own; without that one they are left out, as the
-    // program leaves them out when it has no food values.
     FoodFile foods;
-    if (settings.nutrition_print_option != 0) {
-        if (quicking && !std::filesystem::is_regular_file(*quicking))
-            throw std::runtime_error("no quick ingredient file " + *quicking);
-        const std::string path = quicking.value_or(program_dir() + kQuickIngredientFile);
-        if (std::filesystem::is_regular_file(path)) {
-            foods = FoodFile::load(path);
-            printer.nutrition = [&store, &foods](const CurrentRecipe& r) {
-                return std::optional(print_run_figures(store, r, foods));
-            };
-        }
-    }
+    attach_nutrition(printer, store, foods, settings, quicking);
     printer.state.copies = copies.value_or(1);
     printer.state.print_to_file = text.has_value();
     if (text) {
@@ -115,6 +127,77 @@ int cmd_print(const Args& args) {
         if (r != records.back()) surface.new_page();
     }
     surface.save(*pdf);
+    return 0;
+}
+
+// The whole cookbook run of the cover window into one PDF file, in book
+// order: cover, contents, recipes, index.
+int cmd_print_cookbook(const Args& args) {
+    if (args.size() < 2) throw UsageError("print --cookbook takes a directory");
+    std::string dir = args[0];
+    std::optional<std::string> pdf, ini, quicking, category;
+    bool marked = false;
+    CookbookRun run;
+    run.book_order = true;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if ((a == "--pdf" || a == "--settings" || a == "--quicking" || a == "--category") && i + 1 < args.size()) {
+            const std::string& v = args[++i];
+            if (a == "--pdf") pdf = v;
+            else if (a == "--settings") ini = v;
+            else if (a == "--quicking") quicking = v;
+            else category = v;
+        } else if (a == "--range" && i + 2 < args.size()) {
+            run.range = true;
+            run.from = parse_int(args[i + 1], "FROM");
+            run.to = parse_int(args[i + 2], "TO");
+            i += 2;
+        } else if (a == "--cookbook") {
+        } else if (a == "--marked") {
+            marked = true;
+        } else if (a == "--toc-only") {
+            run.toc_only = true;
+        } else if (a == "--recipes-only") {
+            run.recipes_only = true;
+        } else {
+            throw UsageError("unknown option for print --cookbook: " + a);
+        }
+    }
+    if (!pdf) throw UsageError("print --cookbook needs --pdf FILE");
+    if (marked && category) throw UsageError("--marked and --category exclude each other");
+    if (run.toc_only && run.recipes_only) throw UsageError("--toc-only and --recipes-only exclude each other");
+    if (run.toc_only && run.range) throw UsageError("--range does not go with --toc-only");
+    if (run.range) {
+        auto problem = check_cookbook_range(true, std::to_string(run.from), std::to_string(run.to));
+        if (problem) throw UsageError(problem->message.text);
+    }
+    require_cookbook(dir);
+    Settings settings = load_print_settings(dir, ini);
+    Cookbook book(as_cookbook_dir(dir));
+    Problems problems;
+    book.load_index({}, &problems);
+    book.load_categories();
+    warn(problems);
+    std::vector<ListRow> rows;
+    if (category) {
+        rows = category_rows(book, {typed_category(*category), "", false, false});
+    } else {
+        rows = selection_window_rows(book, marked ? SelectionRows::MarkedOnly : SelectionRows::AllRecipes, {});
+    }
+    if (rows.empty()) throw std::runtime_error("no recipes to print");
+    std::vector<CookbookEntry> entries;
+    for (const auto& row : rows) entries.push_back({row.text, row.record});
+    RecipeStore store(book);
+    GoOnPrompter prompter;
+    RecipePrinter printer(settings, prompter, book.dir());
+    printer.book = &book;
+    FoodFile foods;
+    attach_nutrition(printer, store, foods, settings, quicking);
+    PdfSurface surface(612, settings.page_length * 72);
+    LayoutSurface layout; // measures as the PDF does
+    CookbookResult result = print_cookbook(printer, store, entries, run, surface, layout);
+    surface.save(*pdf);
+    print(cookbook_pages_message(result).text);
     return 0;
 }
 
@@ -163,7 +246,14 @@ KBXTOOL_COMMAND("print",
                 "                          1 Index; other print options from KBX_INI; the nutrition\n"
                 "                          blocks its nutrition option asks for take their food\n"
                 "                          values from FILE (default: quicking.ntr in the program\n"
-                "                          folder; none there: no nutrition blocks)\n",
+                "                          folder; none there: no nutrition blocks)\n"
+                "  print DIR --cookbook --pdf FILE [--marked | --category NAME]\n"
+                "        [--toc-only | --recipes-only] [--range FROM TO] [--settings KBX_INI]\n"
+                "        [--quicking FILE]\n"
+                "                          the cookbook: cover, contents, the recipes with page\n"
+                "                          numbers and the index by category, in one PDF file;\n"
+                "                          all live recipes in list order, the marked ones, or\n"
+                "                          those of one category; prints the page counts\n",
                 cmd_print, 80);
 
 KBXTOOL_COMMAND("print-list",

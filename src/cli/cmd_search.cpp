@@ -92,9 +92,7 @@ int cmd_search(const Args& args) {
         rows = live_rows_where(book, [&](const IndexRecord& rec) { return wildcard_matches(p, pad_to(rec.name, 40)); });
     } else if (s.category) {
         const CategoryChoice choice{*s.category, s.subcategory.value_or(""), s.subcategory.has_value(), s.use_and};
-        rows = live_rows_where(book, [&](const IndexRecord& rec) {
-            return category_matches(choice, trim_trailing_spaces(rec.category), trim_trailing_spaces(rec.subcategory));
-        });
+        rows = category_rows(book, choice);
     } else if (s.subcategory) {
         rows = live_rows_where(
             book, [&](const IndexRecord& rec) { return trim_trailing_spaces(rec.subcategory) == *s.subcategory; });

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
 
 #include "book_fixture.hpp"
 #include "kbxtool_run.hpp"
@@ -115,6 +119,77 @@ TEST(KbxtoolPrint, RecipeListBothOrders) {
     std::string cats = test::slurp(b.dir / "category.txt");
     EXPECT_NE(cats.find("* * * DESSERT * * *"), std::string::npos) << cats;
     EXPECT_NE(cats.find("* * * MAIN-DISH * * *"), std::string::npos) << cats;
+}
+
+// The sample cookbook as one PDF: cover, contents, recipes, index. Every page
+// number the contents and the index give is the page the recipe starts on.
+TEST(KbxtoolPrint, CookbookPageNumbersMatchThePages) {
+    test::TempDir tmp;
+    const std::string dir = tmp / "sample/";
+    std::filesystem::copy(std::string(SAPORIA_SHARE_DIR) + "/sample", dir);
+    std::filesystem::create_directories(tmp / "prog");
+    // Short pages, so that recipes run over several of them.
+    Settings settings = make_default_settings(dir);
+    settings.page_length = 5;
+    write_settings_file(settings, tmp / "kbx.ini");
+    const std::string pdf = tmp / "book.pdf";
+    auto run = run_kbxtool("print " + dir + " --cookbook --pdf " + pdf + " --settings " + (tmp / "kbx.ini") +
+                           " --program-dir " + (tmp / "prog"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Recipe pages printed:"), std::string::npos) << run.out;
+
+    std::vector<std::string> pages;
+    std::stringstream text(pdf_text(pdf));
+    for (std::string page; std::getline(text, page, '\f');) pages.push_back(page);
+    if (!pages.empty() && pages.back().find_first_not_of(" \n") == std::string::npos) pages.pop_back();
+    ASSERT_GE(pages.size(), 4u);
+    EXPECT_NE(pages.front().find("Put your COOKBOOK title on this line"), std::string::npos) << pages.front();
+    EXPECT_NE(pages[1].find("Table Of Contents"), std::string::npos);
+    EXPECT_NE(pages.back().find("Recipe Index by Category"), std::string::npos);
+
+    // The recipe pages by the number in their header; the listed entries.
+    std::map<int, std::string> recipe_page;
+    std::vector<std::pair<std::string, int>> contents, index;
+    const std::regex page_no(R"(^\s*Page\s+(\d+)\s*$)"), entry(R"(^(\S.*?)\s*\.{3,}\s*(\d+)\s*$)");
+    for (const auto& page : pages) {
+        bool in_contents = page.find("Table Of Contents") != std::string::npos;
+        bool in_index = page.find("Recipe Index by Category") != std::string::npos;
+        std::stringstream lines(page);
+        for (std::string line; std::getline(lines, line);) {
+            std::smatch m;
+            if (!in_contents && !in_index && std::regex_match(line, m, page_no) && !recipe_page.count(std::stoi(m[1])))
+                recipe_page[std::stoi(m[1])] = page;
+            // The index puts the category in a column of its own: the entry is
+            // what comes before the dots.
+            if ((in_contents || in_index) && std::regex_search(line, m, entry))
+                (in_contents ? contents : index).emplace_back(m[1], std::stoi(m[2]));
+        }
+    }
+    ASSERT_FALSE(contents.empty());
+    ASSERT_FALSE(index.empty());
+    for (const auto* list : {&contents, &index})
+        for (const auto& [name, number] : *list) {
+            ASSERT_TRUE(recipe_page.count(number)) << name << " " << number;
+            EXPECT_NE(recipe_page[number].find(name), std::string::npos) << name << " on page " << number;
+            // It starts there: the page before belongs to another recipe.
+            if (recipe_page.count(number - 1)) {
+                EXPECT_EQ(recipe_page[number - 1].find(name), std::string::npos) << name << " before " << number;
+            }
+        }
+    EXPECT_GT(recipe_page.size(), contents.size()) << "some recipes take more than one page";
+    // Every recipe page number the headers give is used, from 1 on.
+    EXPECT_EQ(recipe_page.begin()->first, 1);
+    EXPECT_EQ(recipe_page.rbegin()->first, static_cast<int>(recipe_page.size()));
+
+    struct Case {
+        std::string args;
+        int status;
+    } cases[] = {
+        {"--range 12 9", 2}, {"--toc-only --recipes-only", 2}, {"--marked --category SOUP", 2}, {"--nonsense", 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(run_kbxtool("print " + dir + " --cookbook --pdf " + (tmp / "x.pdf") + " " + c.args).status,
+                  c.status)
+            << c.args;
 }
 
 } // namespace

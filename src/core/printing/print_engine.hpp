@@ -93,6 +93,9 @@ public:
 
     PrintState state;
     PrintHooks hooks;
+    // The settings the printer reads (the cookbook run prints its contents,
+    // index and cover from them too).
+    Settings& settings() { return s_; }
     NutritionSource nutrition;           // empty: nutrition blocks are left out
     const Cookbook* book = nullptr;      // where PictureRecords are read; none: no pictures
     // The per-serving cost of the text-file totals in the currency format.

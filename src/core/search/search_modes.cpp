@@ -40,14 +40,18 @@ bool category_matches(const CategoryChoice& choice, std::string_view category, s
     return cat || subcategory == choice.subcategory;
 }
 
+std::vector<ListRow> category_rows(const Cookbook& book, const CategoryChoice& choice) {
+    return live_rows_where(book, [&](const IndexRecord& rec) {
+        return category_matches(choice, trim_trailing_spaces(rec.category), trim_trailing_spaces(rec.subcategory));
+    });
+}
+
 void list_category(Cookbook& book, MainList& list, const CategoryChoice& choice, Prompter& prompter) {
     if (choice.category.empty()) {
         list_all(book, list);
         return;
     }
-    list.rows = live_rows_where(book, [&](const IndexRecord& rec) {
-        return category_matches(choice, trim_trailing_spaces(rec.category), trim_trailing_spaces(rec.subcategory));
-    });
+    list.rows = category_rows(book, choice);
     list.mode = SearchMode::Category;
     if (list.rows.empty()) {
         prompter.ask(

@@ -42,6 +42,9 @@ std::optional<std::size_t> type_ahead_top_row(std::size_t row);
 // matches the choice. Comparisons are exact.
 bool category_matches(const CategoryChoice& choice, std::string_view category, std::string_view subcategory);
 
+// The live recipes that match the choice, as rows in list order.
+std::vector<ListRow> category_rows(const Cookbook& book, const CategoryChoice& choice);
+
 // OK of the category chooser. With no category chosen, all recipes are
 // listed. Otherwise the matching live recipes are; when there are none the
 // user is told and all recipes are listed. The caption shows the chosen
