@@ -37,9 +37,7 @@ PlanDate plan_date(QDate date) {
 }
 
 std::string short_date(PlanDate date) {
-    const QString text = QLocale::system().toString(to_qdate(date), QLocale::ShortFormat);
-    // Only the date, should the form carry more after a space.
-    return from_qstring(text.section(QLatin1Char(' '), 0, 0));
+    return from_qstring(QLocale::system().toString(to_qdate(date), QLocale::ShortFormat));
 }
 
 PlanPrintWindow::PlanPrintWindow(const Settings& settings, Prompter& prompter, QDate today, QWidget* parent)
@@ -49,6 +47,7 @@ PlanPrintWindow::PlanPrintWindow(const Settings& settings, Prompter& prompter, Q
     auto* week = new QHBoxLayout();
     edit1 = named(new QLineEdit(this), QStringLiteral("edit1"));
     edit1->setReadOnly(true);
+    edit1->setMinimumWidth(edit1->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000 ")));
     edit1->installEventFilter(this);
     auto* spin = named(new QWidget(this), QStringLiteral("spin1"));
     auto* spin_layout = new QVBoxLayout(spin);
