@@ -1,6 +1,9 @@
 // The weekly meal planner: days and meals by keys and buttons, the eight
 // recipe limit, saving and loading .pln files, the shopping list of a plan.
 #include <QAction>
+#include <QCheckBox>
+#include <QProcess>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,7 +17,10 @@
 #include <sstream>
 
 #include "exchange/file_chooser.hpp"
+#include "planner/plan_print_window.hpp"
 #include "planner/planner_window.hpp"
+#include "printing/print_paths.hpp"
+#include "viewing/recipe_view.hpp"
 #include "program_fixture.hpp"
 #include "shell/qtext.hpp"
 #include "shopping/shopping_window.hpp"
@@ -51,6 +57,13 @@ void fill_three(Cookbook&, RecipeStore& store) {
 }
 
 QString name40(const char* n) { return to_qstring(pad_to(n, 40)); }
+
+QString pdf_text(const QString& pdf) {
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    text.waitForFinished();
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
 
 } // namespace
 
@@ -181,6 +194,155 @@ private slots:
         QCOMPARE(w.lst_meal[2]->item(0)->text(), name40("PIE"));
         w.cmd_cancel->click();
         QVERIFY(!program_meal_plan().has_entries());
+    }
+
+    void printOptionsMoveBySundaysAndGuardTheSummary() {
+        test::ProgramInDir p(fill_three);
+        PlanPrintWindow w(p.session().settings, p.prompter, QDate(2026, 1, 1)); // a Thursday
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QCOMPARE(QApplication::focusWidget(), w.edit1);
+        QCOMPARE(w.week_start(), QDate(2026, 1, 4));
+        QCOMPARE(w.edit1->text(), to_qstring(short_date(plan_date(QDate(2026, 1, 4)))));
+        // Typing is ignored; the arrows and the spin buttons move a week at a time.
+        test::type(QStringLiteral("12"));
+        QCOMPARE(w.week_start(), QDate(2026, 1, 4));
+        test::key(Qt::Key_Up);
+        QCOMPARE(w.week_start(), QDate(2026, 1, 11));
+        test::key(Qt::Key_Down);
+        test::key(Qt::Key_Down);
+        QCOMPARE(w.week_start(), QDate(2025, 12, 28));
+        w.spin1_up->click();
+        QCOMPARE(w.week_start(), QDate(2026, 1, 4));
+        w.spin1_down->click();
+        QCOMPARE(w.week_start().dayOfWeek(), int(Qt::Sunday));
+        QCOMPARE(w.edit1->text(), to_qstring(short_date(plan_date(w.week_start()))));
+
+        // Check All and back.
+        QVERIFY(w.Check2->isChecked());
+        QCOMPARE(w.Check3[0]->text(), QStringLiteral("Print Sunday "));
+        QCOMPARE(w.Check1[6]->text(), QStringLiteral("Print Saturday Meal Plan"));
+        w.cmd_checkall->click();
+        for (QCheckBox* c : w.Check1) QVERIFY(c->isChecked());
+        QCOMPARE(w.cmd_checkall->text(), QStringLiteral("Uncheck &All"));
+        w.cmd_checkall->click();
+        for (QCheckBox* c : w.Check1) QVERIFY(!c->isChecked());
+        QCOMPARE(w.cmd_checkall->text(), QStringLiteral("Check &All"));
+
+        // A summary without a day cannot be printed, and the user is told once.
+        for (QCheckBox* c : w.Check3) c->click();
+        QVERIFY(!w.cmd_print->isEnabled());
+        QCOMPARE(p.prompter.titled(kSummaryDayTitle).size(), std::size_t(1));
+        QCOMPARE(p.prompter.titled(kSummaryDayTitle)[0].text, std::string(kSummaryDayText));
+        w.Check2->click();
+        QVERIFY(!w.Check3[3]->isEnabled());
+        QVERIFY(!w.cmd_print->isEnabled()); // nothing chosen at all
+        w.Check1[4]->click();
+        QVERIFY(w.cmd_print->isEnabled());
+        w.Check1[4]->click();
+        QVERIFY(!w.cmd_print->isEnabled());
+        w.Check2->click();
+        QCOMPARE(p.prompter.titled(kSummaryDayTitle).size(), std::size_t(2));
+        w.Check3[2]->click();
+        QVERIFY(w.cmd_print->isEnabled());
+        w.Check1[4]->click();
+        w.cmd_print->click();
+        QVERIFY(w.options().has_value());
+        QCOMPARE(w.options()->summary_days, (std::array<bool, 7>{false, false, true, false, false, false, false}));
+        QCOMPARE(w.options()->day_plans, (std::array<bool, 7>{false, false, false, false, true, false, false}));
+        QVERIFY(p.prompter.titled(kDateErrorTitle).empty());
+
+        // Cancel empties the date and abandons the print.
+        PlanPrintWindow c(p.session().settings, p.prompter, QDate(2026, 1, 4));
+        c.show();
+        c.cmd_cancel->click();
+        QVERIFY(!c.options().has_value());
+        QVERIFY(c.edit1->text().isEmpty());
+    }
+
+    void printPlanLocksThePlannerAndWritesEachDocument() {
+        test::ProgramInDir p(fill_three);
+        const QString pdf = QString::fromStdString(p.dir + "plan.pdf");
+        PlannerWindow w(p.session(), p.prompter, *shopping_file_chooser(), p.main()->main_list());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(!w.cmd_print->isEnabled());
+        w.Text1->setFocus();
+        test::type(QStringLiteral("pi"));
+        w.cmd_add[0]->click();
+        w.cmd_add[2]->click(); // PIE is last: the selection stays on it
+        program_meal_plan().add(0, 3, pad_to("GONE", 40));
+        QVERIFY(w.cmd_print->isEnabled());
+        bool locked = false;
+        printer_chooser() = [&](QPrinter& printer, QWidget*) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            QTimer::singleShot(0, [&] {
+                locked = w.Label4->isVisible() && !w.List1->isVisible() && !w.Text1->isVisible() &&
+                         !w.cmd_ok->isEnabled() && !w.opt_day[1]->isEnabled() && !w.lst_meal[0]->isEnabled();
+            });
+            return true;
+        };
+        when_modal_named("plandate", [&](QWidget* d) {
+            auto* options = static_cast<PlanPrintWindow*>(d);
+            options->Check1[0]->click();
+            options->cmd_print->click();
+        });
+        w.cmd_print->click();
+        QVERIFY(locked);
+        QCOMPARE(w.Label4->text(), QStringLiteral("Printing in Progress.  Please Wait..."));
+        QVERIFY(!w.Label4->isVisible());
+        QVERIFY(w.List1->isVisible());
+        QVERIFY(w.cmd_del[0]->isEnabled());
+        QVERIFY(!w.cmd_del[1]->isEnabled());
+        QCOMPARE(w.focusWidget(), w.Text1);
+        QCOMPARE(p.prompter.titled("Recipe Not Found!").size(), std::size_t(1));
+        // The summary and Sunday's sheet, two documents in the one file.
+        const QString text = pdf_text(pdf);
+        QCOMPARE(text.count(QLatin1Char('\f')), 2);
+        QVERIFY2(text.indexOf(QLatin1String("Weekly Meal Planner Summary")) <
+                     text.indexOf(QLatin1String("Weekly Meal Planner For Sunday")),
+                 qPrintable(text));
+        QVERIFY(text.contains(QLatin1String("Breakfast Totals:")));
+        QCOMPARE(text.count(QLatin1String("pie")), 4);
+        printer_chooser() = [](QPrinter&, QWidget*) { return false; };
+        w.cmd_cancel->click();
+    }
+
+    void viewRecipeOpensTheChosenRecipe() {
+        test::ProgramInDir p(fill_three);
+        PlannerWindow w(p.session(), p.prompter, *shopping_file_chooser(), p.main()->main_list());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.Text1->setFocus();
+        test::type(QStringLiteral("pa"));
+        test::key(Qt::Key_Return);
+        QPointer<RecipeView> view = w.recipe_view();
+        QVERIFY(view);
+        QTRY_VERIFY(view->isVisible());
+        QCOMPARE(child<QLabel>(view, "lbl_rn")->text().trimmed(), QStringLiteral("PANCAKES"));
+        // Next steps through the planner's list.
+        view->show_next_recipe();
+        QCOMPARE(child<QLabel>(view, "lbl_rn")->text().trimmed(), QStringLiteral("PIE"));
+        // A double click in the list shows that recipe in the same view; the
+        // button's key too.
+        QApplication::setActiveWindow(&w);
+        QListWidget* list = w.List1;
+        const QPoint first = list->visualItemRect(list->item(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, first);
+        QCOMPARE(w.recipe_view(), view.data());
+        QCOMPARE(child<QLabel>(view, "lbl_rn")->text().trimmed(), QStringLiteral("BEEF STEW"));
+        view->close_recipe_view();
+        QTRY_VERIFY(!view);
+        QApplication::setActiveWindow(&w);
+        w.Text1->setFocus();
+        test::alt(Qt::Key_V);
+        QTRY_VERIFY(w.recipe_view() && w.recipe_view()->isVisible());
+        // Closing the planner closes the view.
+        view = w.recipe_view();
+        w.cmd_cancel->click();
+        QTRY_VERIFY(!view);
     }
 };
 

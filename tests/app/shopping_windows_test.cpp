@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -222,6 +223,38 @@ private slots:
         QVERIFY(!enabled(&w, "load"));
         QVERIFY(!enabled(&w, "Delete"));
         w.reject();
+    }
+
+    void draggingARowShowsWhereItGoes() {
+        test::ProgramInDir p(fill_baking, [](Settings& s) { s.total_like_measures = 1; });
+        ScriptedFiles files;
+        ShoppingListWindow w(p.session(), p.prompter, files, ShoppingStart::HandEnter, {});
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QTRY_VERIFY(w.txt_ing->hasFocus());
+        for (const char* row : {"butter", "eggs"}) {
+            test::type(QString::fromLatin1(row));
+            for (int i = 0; i < 3; ++i) test::key(Qt::Key_Return);
+        }
+        QCOMPARE(w.lst_shoping->count(), 2);
+        QWidget* area = w.lst_shoping->viewport();
+        const auto at = [&](int row) { return w.lst_shoping->visualItemRect(w.lst_shoping->item(row)).center(); };
+        QTest::mousePress(area, Qt::LeftButton, {}, at(0));
+        QCOMPARE(w.lbl_status->text(), QStringLiteral(" Drag Mouse to Move Ingredient"));
+        // Drag events reach the list only inside a drag the window system
+        // runs; the window watches them as they pass to the list.
+        QMimeData data;
+        QObject& watcher = w;
+        const auto drag_over = [&](int row) {
+            QDragMoveEvent move(at(row), Qt::MoveAction, &data, Qt::LeftButton, {});
+            watcher.eventFilter(area, &move);
+            return w.lbl_status->text();
+        };
+        QCOMPARE(drag_over(1), QStringLiteral("Moving Ingredient ") + to_qstring(pad_to("butter", 30)));
+        QCOMPARE(drag_over(0), QStringLiteral(" Ingredient Starting Position"));
+        QDragLeaveEvent leave;
+        watcher.eventFilter(area, &leave);
+        QCOMPARE(w.lbl_status->text(), QString());
     }
 };
 

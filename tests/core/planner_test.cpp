@@ -6,7 +6,10 @@
 #include "planner/meal_plan.hpp"
 #include "planner/plan_preview.hpp"
 #include "amounts/number_pattern.hpp"
+#include "nutrition/quick_file.hpp"
 #include "scripted_prompter.hpp"
+
+#include <cstdlib>
 
 namespace sap {
 namespace {
@@ -176,6 +179,53 @@ TEST(KbxtoolPlan, PrintsTheWeek) {
         EXPECT_EQ(run.status, c.status) << c.args << run.err;
         EXPECT_EQ(run.out, c.out) << c.args;
     }
+}
+
+TEST(KbxtoolPlan, PrintsTheSummaryAndChosenDaysIntoOnePdf) {
+    test::Book b;
+    b.add("PORRIDGE", {"4\t\toats"});
+    const std::string dir = b.dir.path();
+    QuickIngredientRecord oats{"OATS", {}};
+    oats.values[static_cast<std::size_t>(Nutrient::Calories)] = 100;
+    append_quick_record(b.dir / "foods.ntr", oats);
+    MealPlan plan;
+    plan.add(1, 0, name40("PORRIDGE"));
+    plan.add(1, 0, name40("GONE SINCE"));
+    save_meal_plan(b.dir / "week.pln", plan);
+    const std::string base = "plan " + (b.dir / "week.pln") + " --cookbook " + dir + " --quicking " +
+                             (b.dir / "foods.ntr") + " --program-dir " + (b.dir / "program");
+    auto run = test::run_kbxtool(base + " --pdf " + (b.dir / "week.pdf") + " --week 01/04/2026 --days 1,3");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, std::string("kbxtool: Recipe Not Found!: Could not find recipe GONE SINCE") + kRecipeNotFoundTail +
+                           "\n");
+    const std::string txt = b.dir / "week.txt";
+    ASSERT_EQ(std::system(("pdftotext -layout " + (b.dir / "week.pdf") + " " + txt).c_str()), 0);
+    const std::string text = test::slurp(txt);
+    // Three documents, three pages, in order.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 3);
+    const std::size_t summary = text.find("Weekly Meal Planner Summary");
+    const std::size_t monday = text.find("Weekly Meal Planner For Monday 01/05/2026");
+    const std::size_t wednesday = text.find("Weekly Meal Planner For Wednesday 01/07/2026");
+    EXPECT_LT(summary, text.find("Week of 01/04/2026"));
+    EXPECT_LT(summary, monday);
+    EXPECT_LT(monday, wednesday);
+    EXPECT_NE(wednesday, std::string::npos);
+    EXPECT_NE(text.find("porridge"), std::string::npos);
+    EXPECT_NE(text.find("100"), std::string::npos);
+    EXPECT_NE(text.find("Daily Totals:"), std::string::npos);
+
+    struct Case {
+        std::string args;
+        int status;
+    } cases[] = {
+        {base + " --pdf " + (b.dir / "x.pdf") + " --week 01/05/2026", 2}, // a Monday
+        {base + " --pdf " + (b.dir / "x.pdf") + " --days 7", 2},
+        {base + " --pdf " + (b.dir / "x.pdf") + " --no-summary", 2},
+        {"plan " + (b.dir / "week.pln") + " --pdf " + (b.dir / "x.pdf"), 2},
+        {"plan " + (b.dir / "week.pln") + " --days 1", 2},
+        {base + " --pdf " + (b.dir / "x.pdf") + " --no-summary --days 2", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(test::run_kbxtool(c.args).status, c.status) << c.args;
 }
 
 } // namespace

@@ -70,6 +70,9 @@ TEST(PrintNumbers, NumericItemsAndPatterns) {
         {3.14159, "##0.0", "3.1"},  {0.25, "###.000", ".250"}, {0.25, "#0.000", "0.250"}, {249.5, "####0", "250"},
         {36, "##0.00", "36.00"},    {-1, "####0", "-1"},       {0.04, "####0", "0"},      {1234.5678, "###0.000", "1234.568"},
         {0.05, "##0.0", "0.1"},     {2.675, "##0.00", "2.68"},
+        // Decimals past the last "0" only when significant; the point stays.
+        {2.5, "##0.0##", "2.5"},    {0, "##0.0##", "0.0"},     {1.2345, "##0.0##", "1.235"}, {0, "##.##", "."},
+        {1.25, "##.##", "1.25"},    {0.1, "###.###", ".1"},
     };
     for (const auto& c : cases) EXPECT_EQ(format_pattern(c.value, c.pattern), c.text) << c.value << " " << c.pattern;
     EXPECT_EQ(servings_item("4"), " 4 ");
@@ -405,11 +408,18 @@ TEST(PdfSurface, StandardMetricsAndDocument) {
     pdf.write_text("a(b)\\c");
     pdf.new_page();
     pdf.write_text("page two");
+    // A rule 2 inches wide and 10 twips high, an inch from the left and top:
+    // PDF points from the bottom-left corner of the 792-point page.
+    pdf.set_color(0x0000FF);
+    pdf.fill_rect(1440, 1440, 2880, 10);
+    pdf.fill_rect(0, 0, 100, 0); // nothing to fill
     pdf.new_page(); // a page break right before the end adds no page
     std::string bytes = pdf.bytes();
     EXPECT_EQ(bytes.substr(0, 8), "%PDF-1.4");
     EXPECT_NE(bytes.find("/BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding"), std::string::npos);
     EXPECT_NE(bytes.find("(a\\(b\\)\\\\c) Tj"), std::string::npos);
     EXPECT_NE(bytes.find("/Count 2"), std::string::npos);
+    EXPECT_NE(bytes.find("1 0 0 rg 72 719.5 144 0.5 re f\n"), std::string::npos);
+    EXPECT_EQ(bytes.find(" re f", bytes.find(" re f") + 1), std::string::npos);
     EXPECT_EQ(bytes.substr(bytes.size() - 6), "%%EOF\n");
 }

@@ -11,7 +11,7 @@
 namespace sap::test {
 
 struct Drawn {
-    enum Kind { Text, Picture, NewPage, EndDocument } kind = Text;
+    enum Kind { Text, Picture, NewPage, EndDocument, Rect } kind = Text;
     double x = 0, y = 0, w = 0, h = 0;
     std::string text; // the text, or the picture's path
     PrintFont font;
@@ -76,6 +76,9 @@ protected:
     double measure(std::string_view text) override { return static_cast<double>(text.size()) * font().size * 12; }
     void draw_text(double x, double y, std::string_view text) override {
         drawn.push_back({Drawn::Text, x, y, 0, 0, std::string(text), font(), page_count()});
+    }
+    void draw_rect(double x, double y, double w, double h) override {
+        drawn.push_back({Drawn::Rect, x, y, w, h, "", font(), page_count()});
     }
     void finish_page() override { drawn.push_back({Drawn::NewPage, 0, 0, 0, 0, "", font(), page_count()}); }
 };

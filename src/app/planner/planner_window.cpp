@@ -18,9 +18,14 @@
 #include "help/help_viewer.hpp"
 #include "planner/nutrition_preview.hpp"
 #include "planner/plan_preview.hpp"
+#include "planner/plan_print_window.hpp"
+#include "printing/print_paths.hpp"
+#include "printing/qt_surfaces.hpp"
+#include "shell/app_style.hpp"
 #include "shell/qtext.hpp"
 #include "shopping/shopping_window.hpp"
 #include "store/text.hpp"
+#include "viewing/recipe_view.hpp"
 
 namespace sap {
 
@@ -121,17 +126,24 @@ PlannerWindow::PlannerWindow(Session& session, Prompter& prompter, FileChooser& 
     right->addWidget(List1, 1);
     Label3 = named(new QLabel(this), "Label3");
     right->addWidget(Label3);
+    Label4 = named(new QLabel(QStringLiteral("Printing in Progress.  Please Wait..."), this), "Label4");
+    Label4->setAlignment(Qt::AlignCenter);
+    Label4->hide();
+    right->addWidget(Label4);
     auto* commands = new QGridLayout();
     cmd_preview = named(new QPushButton(QStringLiteral("Daily Nutrition Preview"), this), "cmd_preview");
     cmd_display = named(new QPushButton(QStringLiteral("Recipe Filter"), this), "cmd_display");
     cmd_load = named(new QPushButton(QStringLiteral("&Load Plan"), this), "cmd_load");
     cmd_save = named(new QPushButton(QStringLiteral("&Save Plan"), this), "cmd_save");
     cmd_shop = named(new QPushButton(QStringLiteral("Shop &List"), this), "cmd_shop");
+    cmd_print = named(new QPushButton(QStringLiteral("&Print Plan"), this), "cmd_print");
+    cmd_view = named(new QPushButton(QStringLiteral("&View Recipe"), this), "cmd_view");
     cmd_ok = named(new QPushButton(QStringLiteral("&OK"), this), "cmd_ok");
     auto* cmd_help = named(new QPushButton(QStringLiteral("&Help"), this), "cmd_help");
     cmd_cancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "cmd_cancel");
     int at = 0;
-    for (QPushButton* b : {cmd_preview, cmd_display, cmd_load, cmd_save, cmd_shop, cmd_ok, cmd_help, cmd_cancel}) {
+    for (QPushButton* b :
+         {cmd_preview, cmd_display, cmd_view, cmd_load, cmd_save, cmd_print, cmd_shop, cmd_ok, cmd_help, cmd_cancel}) {
         b->setAutoDefault(false);
         commands->addWidget(b, at / 2, at % 2);
         ++at;
@@ -148,6 +160,9 @@ PlannerWindow::PlannerWindow(Session& session, Prompter& prompter, FileChooser& 
     connect(cmd_load, &QPushButton::clicked, this, [this] { load(); });
     connect(cmd_save, &QPushButton::clicked, this, [this] { save(); });
     connect(cmd_shop, &QPushButton::clicked, this, [this] { shop(); });
+    connect(cmd_print, &QPushButton::clicked, this, [this] { print_plan(); });
+    connect(cmd_view, &QPushButton::clicked, this, [this] { view_recipe(); });
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { view_recipe(); });
     connect(cmd_preview, &QPushButton::clicked, this, [this] { preview(); });
     connect(cmd_ok, &QPushButton::clicked, this, [this] { accept(); });
     connect(cmd_help, &QPushButton::clicked, this, [] { open_help(help_topic::recipe_selection); });
@@ -186,6 +201,8 @@ bool PlannerWindow::eventFilter(QObject* watched, QEvent* e) {
             return true;
         }
         switch (k->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: view_recipe(); return true;
         case Qt::Key_Down: move_in_list(1); return true;
         case Qt::Key_Up: move_in_list(-1); return true;
         case Qt::Key_PageDown: move_in_list(10); return true;
@@ -273,6 +290,7 @@ void PlannerWindow::remove(int meal) {
 }
 
 void PlannerWindow::filter(Filter f) {
+    filter_ = f;
     const Cookbook& book = session_.book();
     std::vector<ListRow> rows;
     QString caption;
@@ -320,7 +338,8 @@ void PlannerWindow::show_filter(bool on) {
         findChild<QLabel*>(QStringLiteral("lbl_meal_%1").arg(m))->setVisible(!on);
     }
     for (QRadioButton* b : opt_day) b->setEnabled(!on);
-    for (QPushButton* b : {cmd_preview, cmd_display, cmd_load, cmd_save, cmd_shop, cmd_ok}) b->setEnabled(!on);
+    for (QPushButton* b : {cmd_preview, cmd_display, cmd_view, cmd_load, cmd_save, cmd_print, cmd_shop, cmd_ok})
+        b->setEnabled(!on);
     lst_cat->setEnabled(Option1[ByCategory]->isChecked());
     if (!on) {
         for (int m = 0; m < kPlanMeals; ++m) fill_meal(m);
@@ -334,6 +353,7 @@ void PlannerWindow::update_plan_commands() {
     const bool any = plan_.has_entries();
     cmd_save->setEnabled(any);
     cmd_shop->setEnabled(any);
+    cmd_print->setEnabled(any);
     cmd_preview->setEnabled(plan_.day_has_entries(day_));
 }
 
@@ -368,6 +388,7 @@ void PlannerWindow::load() {
 }
 
 void PlannerWindow::shop() {
+    close_recipe_view_first();
     // Every recipe must be findable, whatever the filter shows.
     Option1[All]->setChecked(true);
     filter(All);
@@ -388,6 +409,7 @@ void PlannerWindow::shop() {
 }
 
 void PlannerWindow::preview() {
+    close_recipe_view_first();
     Option1[All]->setChecked(true);
     filter(All);
     const std::vector<ListRow> all = recipes_;
@@ -404,6 +426,101 @@ void PlannerWindow::preview() {
     Text1->setFocus();
 }
 
+void PlannerWindow::print_plan() {
+    PlanPrintWindow options(session_.settings, prompter_, QDate::currentDate(), this);
+    options.exec();
+    const std::optional<PlanPrintOptions> chosen = options.options();
+    if (!chosen || !printer_chooser()(shared_printer(), this)) {
+        Text1->setFocus();
+        return;
+    }
+    close_recipe_view_first();
+    lock_for_printing(true);
+    // Every recipe must be findable, whatever the filter shows.
+    Option1[All]->setChecked(true);
+    filter(All);
+    const std::vector<ListRow> all = recipes_;
+    try {
+        const FoodFile foods = FoodFile::load(session_.program_dir() + kQuickIngredientFile);
+        QPrinter& printer = shared_printer();
+        PrinterSurface surface(printer);
+        // The pages go on below the printable area's end.
+        const double bottom = printer.pageLayout().paintRect(QPageLayout::Inch).height() * 1440;
+        print_meal_plan(surface, session_.store(), foods, plan_, all, *chosen, prompter_, short_date,
+                        PlanPrintPage{0, 0, bottom});
+        if (!surface.finish())
+            prompter_.inform("Printing", "The printer could not print the meal plan.", Icon::Error);
+    } catch (const std::exception& e) {
+        prompter_.inform("Printing", e.what(), Icon::Error);
+    }
+    lock_for_printing(false);
+}
+
+void PlannerWindow::lock_for_printing(bool on) {
+    for (QPushButton* b : {cmd_preview, cmd_display, cmd_view, cmd_load, cmd_save, cmd_print, cmd_shop, cmd_ok,
+                           cmd_cancel, findChild<QPushButton*>(QStringLiteral("cmd_help"))})
+        b->setEnabled(!on);
+    for (QRadioButton* b : opt_day) b->setEnabled(!on);
+    for (int m = 0; m < kPlanMeals; ++m) {
+        const auto i = static_cast<std::size_t>(m);
+        lst_meal[i]->setEnabled(!on);
+        cmd_add[i]->setEnabled(!on && lst_meal[i]->count() < kPlanSlots && !recipes_.empty());
+        cmd_del[i]->setEnabled(!on && lst_meal[i]->count() > 0);
+    }
+    List1->setVisible(!on);
+    Text1->setVisible(!on);
+    Label4->setVisible(on);
+    if (on) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::processEvents();
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    update_plan_commands();
+    Text1->setFocus();
+}
+
+void PlannerWindow::view_recipe() {
+    const int row = List1->currentRow();
+    if (row < 0 || row >= static_cast<int>(recipes_.size())) return;
+    // A view waiting for a second recipe takes it from here.
+    if (view_ && view_->second_recipe_mode()) {
+        view_->show_second_recipe(recipes_[static_cast<std::size_t>(row)].record);
+        view_->raise();
+        view_->activateWindow();
+        return;
+    }
+    if (!view_) {
+        RecipeView::SourceList source;
+        source.count = [this] { return static_cast<int>(recipes_.size()); };
+        source.record_at = [this](int index) { return recipes_[static_cast<std::size_t>(index)].record; };
+        source.mark_changed = [this](int index) {
+            // An edit may have renamed the recipe.
+            if (index < 0 || index >= static_cast<int>(recipes_.size())) return;
+            ListRow& entry = recipes_[static_cast<std::size_t>(index)];
+            entry.text = name40(list_record(session_.book(), entry.record).text);
+            List1->item(index)->setText(to_qstring(entry.text));
+        };
+        source.recipe_added = [this](int record, int at) {
+            filter(filter_);
+            for (std::size_t i = 0; i < recipes_.size(); ++i)
+                if (recipes_[i].record == record) return static_cast<int>(i);
+            return std::min(at, static_cast<int>(recipes_.size()) - 1);
+        };
+        // A window of its own over the planner, which stays usable beside it.
+        view_ = new RecipeView(session_, prompter_, source, this);
+        centre_window(view_);
+    }
+    view_->show_entry(row);
+    view_->show();
+    view_->raise();
+    view_->activateWindow();
+}
+
+void PlannerWindow::close_recipe_view_first() {
+    if (view_) view_->close_recipe_view();
+}
+
 void PlannerWindow::done(int r) {
     if (r == QDialog::Accepted && modified_) {
         const Answer a = prompter_.ask({"Save Modified Plan", "You have modified the meal plan.  Do you want to save it?",
@@ -411,6 +528,7 @@ void PlannerWindow::done(int r) {
         if (a == Answer::Cancel) return;
         if (a == Answer::Yes && !save()) return;
     }
+    close_recipe_view_first();
     Dialog::done(r);
 }
 

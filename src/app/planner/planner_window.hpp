@@ -1,6 +1,7 @@
 #pragma once
 // The weekly meal planner: recipes of the open cookbook placed into a week of
 // meals, saved to and loaded from .pln files and turned into a shopping list.
+#include <QPointer>
 #include <array>
 
 #include "planner/meal_plan.hpp"
@@ -19,6 +20,7 @@ class QRadioButton;
 namespace sap {
 
 class FileChooser;
+class RecipeView;
 
 // The plan lives while the program runs; opening the planner empties it.
 MealPlan& program_meal_plan();
@@ -33,6 +35,8 @@ public:
     bool plan_modified() const { return modified_; }
     // The entries of List1 as listed.
     const std::vector<ListRow>& recipes() const { return recipes_; }
+    // The recipe view opened from the planner, while it is open.
+    RecipeView* recipe_view() const { return view_.data(); }
 
     std::array<QRadioButton*, kPlanDays> opt_day{};
     std::array<QListWidget*, kPlanMeals> lst_meal{};
@@ -46,6 +50,9 @@ public:
     QPushButton* cmd_load;
     QPushButton* cmd_save;
     QPushButton* cmd_shop;
+    QPushButton* cmd_print;
+    QPushButton* cmd_view;
+    QLabel* Label4;
     QPushButton* cmd_ok;
     QPushButton* cmd_cancel;
     QGroupBox* fra_filter;
@@ -71,6 +78,11 @@ private:
     void load();
     void shop();
     void preview();
+    void print_plan();
+    void lock_for_printing(bool on);
+    void view_recipe();
+    // Planner commands that read recipes take the working copy from the view.
+    void close_recipe_view_first();
     void update_plan_commands();
 
     Session& session_;
@@ -81,6 +93,8 @@ private:
     std::vector<ListRow> recipes_;
     int day_ = 0;
     bool modified_ = false;
+    Filter filter_ = All;
+    QPointer<RecipeView> view_;
 };
 
 // Meal Planner from the main window.

@@ -42,6 +42,13 @@ void QtPaintSurface::draw_text(double x, double y, std::string_view text) {
     painter_->drawText(QPointF(px(x), px(y) + fm.ascent()), to_qstring(std::string(text)));
 }
 
+void QtPaintSurface::draw_rect(double x, double y, double width, double height) {
+    if (!painter_) return;
+    before_drawing();
+    std::int32_t c = color();
+    painter_->fillRect(QRectF(px(x), px(y), px(width), px(height)), QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+}
+
 const QImage* QtPaintSurface::image(const std::string& path) {
     auto it = images_.find(path);
     if (it == images_.end()) {

@@ -27,6 +27,7 @@ protected:
     void attach(QPaintDevice* device, QPainter* painter);
     double measure(std::string_view text) override;
     void draw_text(double x, double y, std::string_view text) override;
+    void draw_rect(double x, double y, double width, double height) override;
     void font_changed() override;
     // Called before anything is drawn; the printer starts a new page here.
     virtual void before_drawing() {}

@@ -5,7 +5,9 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QDragMoveEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -135,6 +137,7 @@ ShoppingListWindow::ShoppingListWindow(Session& session, Prompter& prompter, Fil
     for (QWidget* w : {static_cast<QWidget*>(txt_ing), static_cast<QWidget*>(txt_amt),
                        static_cast<QWidget*>(txt_meas), static_cast<QWidget*>(lst_shoping)})
         w->installEventFilter(this);
+    lst_shoping->viewport()->installEventFilter(this);
 
     connect(cmd_add, &QPushButton::clicked, this, [this] { add(); });
     connect(cmd_edit, &QPushButton::clicked, this, [this] { edit(); });
@@ -187,6 +190,10 @@ void ShoppingListWindow::build() {
 }
 
 bool ShoppingListWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == lst_shoping->viewport()) {
+        show_drag_status(e);
+        return Dialog::eventFilter(watched, e);
+    }
     if (e->type() != QEvent::KeyPress) return Dialog::eventFilter(watched, e);
     const int k = static_cast<QKeyEvent*>(e)->key();
     const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
@@ -213,6 +220,35 @@ bool ShoppingListWindow::eventFilter(QObject* watched, QEvent* e) {
         return true;
     }
     return Dialog::eventFilter(watched, e);
+}
+
+void ShoppingListWindow::show_drag_status(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        drag_row_ = m->button() == Qt::LeftButton ? lst_shoping->indexAt(m->position().toPoint()).row() : -1;
+        if (drag_row_ >= 0) lbl_status->setText(QString::fromLatin1(kDragStatus));
+        break;
+    }
+    case QEvent::DragMove: {
+        if (drag_row_ < 0 || drag_row_ >= lst_shoping->count()) break;
+        const int over = lst_shoping->indexAt(static_cast<QDragMoveEvent*>(e)->position().toPoint()).row();
+        if (over == drag_row_) {
+            lbl_status->setText(QString::fromLatin1(kDragStartStatus));
+        } else {
+            const QString text = lst_shoping->item(drag_row_)->text();
+            lbl_status->setText(QStringLiteral("Moving Ingredient ") + text.section(QLatin1Char('\t'), 0, 0));
+        }
+        break;
+    }
+    case QEvent::Drop:
+    case QEvent::DragLeave:
+    case QEvent::MouseButtonRelease:
+        if (drag_row_ >= 0) lbl_status->clear();
+        drag_row_ = -1;
+        break;
+    default: break;
+    }
 }
 
 void ShoppingListWindow::set_enabled(const char* name, bool on) {

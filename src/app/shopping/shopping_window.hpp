@@ -76,6 +76,8 @@ private:
     void add_pending();
     void insert_row(const std::string& row);
     void update_commands();
+    // The status line while a row is dragged to another place.
+    void show_drag_status(QEvent* e);
     void set_enabled(const char* name, bool on);
 
     Session& session_;
@@ -89,6 +91,7 @@ private:
     bool replacing_ = false;
     int count_ = 0;
     bool save_allowed_ = true;
+    int drag_row_ = -1;
 };
 
 // shopdel: the .shl files of the program folder, one deleted at a time.
@@ -116,6 +119,8 @@ void open_shopping_list(Session& session, Prompter& prompter, const MainList& ma
 // The chooser shop2 uses for its file dialogs; replaceable in tests.
 FileChooser*& shopping_file_chooser();
 
+inline constexpr const char* kDragStatus = " Drag Mouse to Move Ingredient";
+inline constexpr const char* kDragStartStatus = " Ingredient Starting Position";
 inline constexpr const char* kShoppingFilter = "Shopping Lists (*.shl)|*.shl|";
 
 } // namespace sap

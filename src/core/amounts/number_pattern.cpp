@@ -40,6 +40,10 @@ std::string format_pattern(double value, std::string_view pattern) {
     std::size_t point = pattern.find('.');
     const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - point - 1);
     std::string_view whole_pattern = pattern.substr(0, point);
+    // Decimals past the pattern's last "0" are written only when not zero.
+    const std::string_view frac_pattern = point == std::string_view::npos ? std::string_view() : pattern.substr(point + 1);
+    const std::size_t last_zero = frac_pattern.rfind('0');
+    const std::size_t min_frac = last_zero == std::string_view::npos ? 0 : last_zero + 1;
     const auto min_whole = static_cast<std::size_t>(std::count(whole_pattern.begin(), whole_pattern.end(), '0'));
     if (std::isnan(value)) value = 0;
     const bool negative = value < 0;
@@ -53,6 +57,7 @@ std::string format_pattern(double value, std::string_view pattern) {
     std::size_t dot = text.find('.');
     std::string whole = dot == std::string::npos ? text : text.substr(0, dot);
     std::string frac = dot == std::string::npos ? std::string() : text.substr(dot);
+    while (frac.size() > min_frac + 1 && frac.back() == '0') frac.pop_back();
     whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
     if (whole.size() < min_whole) whole.insert(0, min_whole - whole.size(), '0');
     std::string out = whole + frac;

@@ -27,6 +27,7 @@ public:
 
 protected:
     void draw_text(double, double, std::string_view) override {}
+    void draw_rect(double, double, double, double) override {}
     void finish_page() override {}
 };
 

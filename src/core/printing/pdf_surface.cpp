@@ -103,6 +103,11 @@ void PdfSurface::draw_text(double x, double y, std::string_view text) {
     }
 }
 
+void PdfSurface::draw_rect(double x, double y, double width, double height) {
+    page() += colour() + " rg " + num(x / 20) + " " + num(height_pt_ - (y + height) / 20) + " " + num(width / 20) + " " +
+              num(height / 20) + " re f\n";
+}
+
 void PdfSurface::finish_page() { pages_.emplace_back(); }
 
 std::optional<std::pair<double, double>> PdfSurface::picture_size(const std::string& path) {

@@ -30,6 +30,7 @@ public:
 
 protected:
     void draw_text(double x, double y, std::string_view text) override;
+    void draw_rect(double x, double y, double width, double height) override;
     void finish_page() override;
 
 private:

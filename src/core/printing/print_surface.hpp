@@ -75,6 +75,11 @@ public:
     // loaded and drawn here.
     virtual std::optional<std::pair<double, double>> picture_size(const std::string& path) = 0;
     bool load_picture(const std::string& path) { return picture_size(path).has_value(); }
+    // A solid rectangle in the current colour, twips; the position stays.
+    void fill_rect(double x, double y, double width, double height) {
+        if (width > 0 && height > 0) draw_rect(x, y, width, height);
+    }
+
     // Draws a picture scaled to width x height, its top-left corner at x, y.
     // False when it could not be drawn.
     virtual bool draw_picture(const std::string& path, double x, double y, double width, double height) = 0;
@@ -104,6 +109,7 @@ public:
 protected:
     virtual double measure(std::string_view text) = 0;
     virtual void draw_text(double x, double y, std::string_view text) = 0;
+    virtual void draw_rect(double x, double y, double width, double height) = 0;
     virtual void font_changed() {}
     virtual void finish_page() = 0;
     void restart_pages() { page_ = 1; }
