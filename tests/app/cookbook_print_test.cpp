@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -320,15 +321,25 @@ private slots:
         QVERIFY(done[0].text.find("Recipe pages printed:  3") != std::string::npos);
         QCOMPARE(p.session().settings.cover_line_text[0], std::string("THE TEST KITCHEN"));
 
-        // A file holds the book in reading order: cover, contents, recipes, index.
-        const QStringList pages = pdf_text(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        // A file holds the book in reading order: cover, contents, recipes,
+        // index; contents and index give the page each recipe starts on.
+        QStringList pages = pdf_text(pdf).split(QLatin1Char('\f'));
+        pages.removeIf([](const QString& page) { return page.trimmed().isEmpty(); });
         QVERIFY2(pages.size() >= 6, qPrintable(pages.join(QLatin1String("\n----\n"))));
         QVERIFY(pages[0].contains(QLatin1String("THE TEST KITCHEN")));
         QVERIFY(pages[1].contains(QLatin1String("Table Of Contents")));
-        QVERIFY(pages[2].contains(QLatin1String("APPLE PIE")));
-        QVERIFY(pages[4].contains(QLatin1String("CARROT CAKE")));
-        QVERIFY(pages[5].contains(QLatin1String("Recipe Index by Category")));
-        QVERIFY(pages[5].contains(QLatin1String("MAIN DISH")));
+        QVERIFY(pages.last().contains(QLatin1String("Recipe Index by Category")));
+        for (const char* name : {"APPLE PIE", "BEEF STEW", "CARROT CAKE"}) {
+            const QRegularExpression listed(QString::fromLatin1(name) + QStringLiteral("\\.+\\s*(\\d+)"));
+            const QRegularExpressionMatch in_contents = listed.match(pages[1]);
+            QVERIFY2(in_contents.hasMatch(), name);
+            const int page = in_contents.captured(1).toInt();
+            QVERIFY2(page >= 1 && 1 + page < pages.size() - 1, name);
+            QVERIFY2(pages[1 + page].contains(QStringLiteral("Page %1").arg(page)), name);
+            QVERIFY2(pages[1 + page].contains(QString::fromLatin1(name)), name);
+            QCOMPARE(listed.match(pages.last()).captured(1).toInt(), page);
+        }
+        QVERIFY(pages.last().contains(QLatin1String("MAIN DISH")));
     }
 };
 
