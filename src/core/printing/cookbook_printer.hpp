@@ -51,7 +51,9 @@ struct CookbookResult {
     int recipe_pages = 0; // page numbers used by the recipes (printed or laid out)
     int toc_pages = 0;
     int index_pages = 0;
-    bool cancelled = false; // stopped by the cancel check; nothing after the recipe in hand was printed
+    // Stopped by the cancel check: the recipes printed so far went out as
+    // one job (end_document); nothing else was printed.
+    bool cancelled = false;
     // The page each entry starts on, in entry order (start_page[n] of entry n).
     std::vector<int> start_pages;
 };
@@ -99,8 +101,9 @@ std::string cookbook_recipe_status(bool printing, int n, int count);
 void print_cover(PrintSurface& surface, const Settings& settings);
 
 // The table of contents of the entries with their start pages, in the
-// ingredient print font; pages after the first carry "Page N" at the foot.
-// Returns the number of pages it took. Ends on a filled page; the caller
+// ingredient print font. A list of one page has no page number; a longer one
+// has "Page N" at the foot of every page, N counted from its own first page.
+// Returns the number of pages it took. Leaves the last page open: the caller
 // starts the next part with new_page.
 int print_contents(RecipePrinter& printer, PrintSurface& surface, const std::vector<CookbookEntry>& entries,
                    const std::vector<int>& start_pages);
@@ -115,8 +118,9 @@ int print_index(RecipePrinter& printer, PrintSurface& surface, const Cookbook& b
 // into the store's working copy and printed with page numbers on `printer`, or
 // laid out on `layout` (which must measure exactly like `printer`) when it is
 // outside the range or the run is toc_only; then contents, index and cover
-// unless recipes_only. The printer's state is set for a cookbook run and put
-// back afterwards (copies 1, no file output).
+// unless recipes_only; each part's status goes to hooks.status. The printer's
+// state is set for a cookbook run (copies 1, no file output) and put back
+// afterwards, also when a read fails and the exception passes through.
 CookbookResult print_cookbook(RecipePrinter& printer, RecipeStore& store, const std::vector<CookbookEntry>& entries,
                               const CookbookRun& run, PrintSurface& printer_surface, PrintSurface& layout,
                               const CookbookHooks& hooks = {});
