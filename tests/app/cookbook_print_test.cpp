@@ -289,6 +289,29 @@ private slots:
         QVERIFY(dark > 50);
     }
 
+    // No to the cover question and Cancel in the print options print nothing;
+    // the options' Cancel closes the cover window.
+    void declined_and_cancelled_print_nothing() {
+        test::ProgramInDir p(fill_three);
+        int dialogs = 0;
+        printer_chooser() = [&dialogs](QPrinter&, QWidget*) {
+            ++dialogs;
+            return false;
+        };
+        test::ScriptedFiles files;
+        CoverSheetWindow w(p.session(), p.prompter, files, entries_of(p.book()));
+        w.show();
+        p.prompter.will_answer("Print Cover Page", Answer::No);
+        child<QPushButton>(&w, "cmd_print_cover")->click();
+        QCOMPARE(dialogs, 0);
+        when_modal([](QWidget* options) { child<QPushButton>(options, "cmd_cancel")->click(); });
+        child<QPushButton>(&w, "cmd_ok")->click();
+        QCOMPARE(dialogs, 0);
+        QVERIFY(!w.isVisible());
+        QVERIFY(!w.result());
+        QVERIFY(p.prompter.titled("Cookbook Pages Printed").empty());
+    }
+
     void a_whole_run_into_a_pdf() {
         test::ProgramInDir p(fill_three);
         p.book().categories = {"DESSERT", "MAIN-DISH"};
