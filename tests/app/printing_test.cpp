@@ -311,10 +311,12 @@ private slots:
 
     void commands_follow_the_recipe_count() {
         test::ProgramInDir empty(nullptr);
-        for (const char* name : {"mnu_print_selected", "mnu_print_multiple", "mnu_print_list", "tb_print"})
+        for (const char* name : {"mnu_print_selected", "mnu_print_multiple", "mnu_print_list", "mnu_print_cookbook",
+                                 "tb_print", "tb_cook"})
             QVERIFY2(!empty.main()->action(QString::fromLatin1(name))->isEnabled(), name);
         test::ProgramInDir full(fill_two);
-        for (const char* name : {"mnu_print_selected", "mnu_print_multiple", "mnu_print_list", "tb_print"})
+        for (const char* name : {"mnu_print_selected", "mnu_print_multiple", "mnu_print_list", "mnu_print_cookbook",
+                                 "tb_print", "tb_cook"})
             QVERIFY2(full.main()->action(QString::fromLatin1(name))->isEnabled(), name);
     }
 };

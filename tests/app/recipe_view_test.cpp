@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QScreen>
 #include <QtTest>
+#include <set>
 #include <functional>
 
 #include "scripted_prompter.hpp"
@@ -223,6 +224,20 @@ private slots:
         QVERIFY(clip.endsWith(QStringLiteral("MIX WELL. BAKE.")));
         QCOMPARE(run.prompter.titled("Information").size(), std::size_t(1));
         run.prompter.will_answer("SAVE MODIFIED RECIPE?", Answer::No);
+        v->close();
+    }
+
+    // Entry n of the options menu stands at place n; the gaps are separators.
+    void optionsMenuKeepsItsOrder() {
+        Running run({{"Apple", "4", {}, ""}});
+        RecipeView* v = run.open(0);
+        const QList<QAction*> entries = child<QMenu>(v, "menuoptions")->actions();
+        const std::set<int> separators = {3, 6, 8, 10, 13, 17, 21, 24, 26};
+        QCOMPARE(entries.size(), 28);
+        for (int n = 0; n < 28; ++n) {
+            if (separators.count(n)) QVERIFY2(entries[n]->isSeparator(), qPrintable(QString::number(n)));
+            else QCOMPARE(entries[n]->objectName(), QStringLiteral("menuoptions_%1").arg(n));
+        }
         v->close();
     }
 

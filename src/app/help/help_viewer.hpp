@@ -96,6 +96,7 @@ inline constexpr int unformatted_import = 35;
 inline constexpr int print_options = 36;
 inline constexpr int print_preview = 37;
 inline constexpr int recipe_list = 38;
+inline constexpr int cookbook_print = 39;
 inline constexpr int cooking_guides = 70;
 } // namespace help_topic
 

@@ -43,6 +43,7 @@
 #include "nutrition/quick_windows.hpp"
 #include "search/search_windows.hpp"
 #include "search/picture_find_window.hpp"
+#include "printing/cover_sheet.hpp"
 #include "printing/print_paths.hpp"
 #include "planner/planner_window.hpp"
 #include "shopping/shopping_window.hpp"
@@ -274,6 +275,10 @@ void MainWindow::build_menus() {
         [this] { print_multiple_from_main(session_, prompter_, list_, this); });
     add(print, "mnu_print_list", QStringLiteral("Recipe &List"), QKeySequence(Qt::CTRL | Qt::Key_L),
         [this] { open_recipe_list(session_, prompter_, list_, this); });
+    add(print, "mnu_print_cookbook", QStringLiteral("&Cookbook"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] {
+        print_cookbook_from_main(session_, prompter_, *files_, list_, this);
+        after_list_command(false);
+    });
     add(print, "mnu_print_shopping", QStringLiteral("&Shopping List"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
         if (list_.rows.empty()) return;
         open_shopping_list(session_, prompter_, list_, this);
@@ -415,6 +420,7 @@ void MainWindow::build_speed_bar() {
         {"tb_print", "Print", "Print Recipes",
          [this] { open_print_choice(session_, prompter_, list_, selected_record(), this); }},
         {"tb_shop", "Shopping", "Shopping List", trigger("mnu_print_shopping")},
+        {"tb_cook", "Cookbook", "Print Cookbook", trigger("mnu_print_cookbook")},
         {"tb_add", "Add", "Add New Recipe", trigger("mnu_add_recipe")},
         {"tb_del", "Delete", "Delete Recipe",
          [this] {
@@ -595,7 +601,7 @@ void MainWindow::update_commands() {
                              "tb_fd", "tb_fp", "tb_gc"})
         action(QString::fromLatin1(name))->setEnabled(any);
     for (const char* name : {"mnu_print_selected", "mnu_print_multiple", "mnu_print_list", "mnu_print_shopping",
-                             "tb_print", "tb_shop", "mnu_planner"})
+                             "mnu_print_cookbook", "tb_print", "tb_shop", "tb_cook", "mnu_planner"})
         action(QString::fromLatin1(name))->setEnabled(any);
     if (QMenu* print = menuBar()->findChild<QMenu*>(QStringLiteral("mnu_print"))) print->setEnabled(any);
     action(QStringLiteral("mnu_restore"))->setEnabled(!any);

@@ -260,12 +260,18 @@ void RecipeSelectionWindow::show_count() {
 
 std::vector<int> RecipeSelectionWindow::chosen_records() const {
     std::vector<int> out;
+    for (const ListRow& r : chosen_rows()) out.push_back(r.record);
+    return out;
+}
+
+std::vector<ListRow> RecipeSelectionWindow::chosen_rows() const {
+    std::vector<ListRow> out;
     std::unordered_set<int> seen;
     for (int i = 0; i < lst_shop->count(); ++i) {
         const QListWidgetItem* item = lst_shop->item(i);
         if (!item->isSelected()) continue;
         const int record = item->data(Qt::UserRole).toInt();
-        if (seen.insert(record).second) out.push_back(record);
+        if (seen.insert(record).second) out.push_back({record, from_qstring(item->text())});
     }
     return out;
 }

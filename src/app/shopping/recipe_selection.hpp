@@ -54,6 +54,8 @@ public:
     // The records of the selected rows in list order, each once (the
     // duplicate search can list one recipe twice).
     std::vector<int> chosen_records() const;
+    // The same rows with the text the list shows them with.
+    std::vector<ListRow> chosen_rows() const;
     ExportDestination destination() const;
     ShoppingStart shopping_start() const { return start_; }
     // The number of selected rows when the action button was pressed.

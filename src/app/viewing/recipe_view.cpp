@@ -315,8 +315,6 @@ void RecipeView::build_menu() {
     add(19, QStringLiteral("&Lock Picture"), [this] { pictures_->toggle_lock(); });
     add(20, QStringLiteral("Attach &Media"), [this] { pictures_->attach_media(); });
     menu_->addSeparator();
-    add(25, QStringLiteral("Make &Web Page"), [this] { make_web_page(session_, prompter_, this); });
-    menu_->addSeparator();
     QAction* bar = add(22, QStringLiteral("Speed Bar"), [this] {
         Settings& s = session_.settings;
         s.view_speed_bar = s.view_speed_bar == 1 ? 0 : 1;
@@ -335,6 +333,8 @@ void RecipeView::build_menu() {
         apply_toolbar_layout(dlg.layout_keys());
         save_toolbar_layout(session_.program_dir(), kToolbarStore, dlg.layout_keys());
     });
+    menu_->addSeparator();
+    add(25, QStringLiteral("Make &Web Page"), [this] { make_web_page(session_, prompter_, this); });
     menu_->addSeparator();
     add(27, QStringLiteral("Exit Menu"), [] {});
     const bool shown = session_.settings.view_speed_bar == 1;
