@@ -9,6 +9,7 @@
 
 #include "exchange/export_block.hpp"
 #include "store/record_file.hpp"
+#include "store/system_io.hpp"
 
 namespace sap {
 
@@ -28,7 +29,8 @@ int export_recipes(RecipeStore& store, const std::vector<int>& records, const st
     };
     std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "wb"));
     if (!file) throw StoreError("Cannot create " + path + ": " + std::strerror(errno));
-    std::setvbuf(file.get(), nullptr, _IOFBF, 1 << 20);
+    // Written a window of blocks at a time, straight from where they were made.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
     // The recipes lie all over the files in list order. They are read a
     // window of the list at a time in the files' order, which passes over
     // the files front to back, and written in the list's order; the window
@@ -43,6 +45,7 @@ int export_recipes(RecipeStore& store, const std::vector<int>& records, const st
     blocks.reserve(std::min(kWindow, records.size()) * 2048);
     std::vector<std::size_t> order, start, end;
     std::vector<std::exception_ptr> failed;
+    std::vector<std::string_view> pieces;
     for (std::size_t first = 0; first < records.size(); first += kWindow) {
         const std::size_t n = std::min(kWindow, records.size() - first);
         order.resize(n);
@@ -64,21 +67,29 @@ int export_recipes(RecipeStore& store, const std::vector<int>& records, const st
             }
             end[i] = blocks.size();
         }
+        // The window's blocks in the list's order, handed to the file together.
+        pieces.clear();
+        std::exception_ptr stop;
+        bool cancelled = false;
         for (std::size_t i = 0; i < n; ++i) {
-            const bool go_on = !progress || progress(written + 1, total);
-            if (failed[i]) std::rethrow_exception(failed[i]);
-            const std::size_t size = end[i] - start[i];
-            if (std::fwrite(blocks.data() + start[i], 1, size, file.get()) != size)
-                throw StoreError("Cannot write " + path + ": " + std::strerror(errno));
-            ++written;
-            if (!go_on) {
-                // The working copy holds the last recipe exported, as it would
-                // have read in the list's order.
-                store.read_recipe(records[first + i]);
+            cancelled = progress && !progress(written + 1, total);
+            if (failed[i]) {
+                stop = failed[i];
                 break;
             }
+            pieces.emplace_back(blocks.data() + start[i], end[i] - start[i]);
+            ++written;
+            if (cancelled) break;
         }
-        if (written < static_cast<int>(first + n)) break;
+        if (!system_io::write_pieces(file.get(), pieces.data(), pieces.size()))
+            throw StoreError("Cannot write " + path + ": " + std::strerror(errno));
+        if (stop) std::rethrow_exception(stop);
+        if (cancelled) {
+            // The working copy holds the last recipe exported, as it would
+            // have read in the list's order.
+            store.read_recipe(records[static_cast<std::size_t>(written) - 1]);
+            break;
+        }
     }
     if (written > 0 && written == total) store.read_recipe(records.back());
     if (std::fflush(file.get()) != 0) throw StoreError("Cannot write " + path + ": " + std::strerror(errno));
