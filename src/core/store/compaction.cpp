@@ -171,9 +171,10 @@ struct RecipeCopier {
         for (std::size_t i = 0; i < n; ++i) {
             ptrs[i].encode(buf);
             pointers.add(buf, PointerRecord::kLength);
-            IndexRecord rec = book.record(live[i]);
-            rec.record_number = static_cast<std::int16_t>(next_record++);
-            rec.encode(buf);
+            // The record as it stands, with its new number over the old one
+            // (after the 40-character name): no copy of its texts is made.
+            book.record(live[i]).encode(buf);
+            put_i16(buf + 40, static_cast<std::int16_t>(next_record++));
             index.add(buf, IndexRecord::kLength);
         }
     }

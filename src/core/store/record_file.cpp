@@ -215,8 +215,13 @@ void RecordFile::copy_many(const std::int32_t* numbers, std::size_t n, FileAppen
         const std::int64_t offset = (static_cast<std::int64_t>(numbers[i]) - 1) * len;
         std::int64_t copied = 0;
         // Only bytes the file itself holds: gathered writes are not in it yet.
-        if (run * len >= kKernelCopy && numbers[i] >= 1 && offset + run * len <= on_disk_ && pending_.empty())
-            copied = out.copy_from(file_, offset, run * len) / len;
+        if (run * len >= kKernelCopy && numbers[i] >= 1 && offset + run * len <= on_disk_ && pending_.empty()) {
+            const std::int64_t bytes = out.copy_from(file_, offset, run * len);
+            copied = bytes / len;
+            // A copy cut short inside a record: the rest of that record is
+            // written over its start, and close() cuts off what stays beyond.
+            out.written_ -= bytes % len;
+        }
         if (copied < run) {
             const auto rest = static_cast<std::size_t>(run - copied);
             scratch_.resize(rest * length_);
@@ -341,6 +346,11 @@ void FileAppender::close() {
     const int shut = std::fclose(file_);
     file_ = nullptr;
     if (shut != 0) throw StoreError("Cannot write " + path_ + ": " + why());
+    std::error_code ec;
+    if (static_cast<std::int64_t>(fs::file_size(path_, ec)) > written_ && !ec) {
+        fs::resize_file(path_, static_cast<std::uintmax_t>(written_), ec);
+        if (ec) throw StoreError("Cannot write " + path_ + ": " + ec.message());
+    }
 }
 
 std::string read_whole_file(const std::string& path) {
