@@ -186,6 +186,39 @@ TEST(OwnExportFile, CancelKeepsTheBlocksWrittenWhole) {
     EXPECT_EQ(export_gauge_percent(0, 1), 0);
 }
 
+// The blocks follow the list's order whatever order the recipes lie in; a
+// record that cannot be read stops the export after the blocks before it.
+TEST(OwnExportFile, BlocksFollowTheListAndStopAtARecordThatIsNotThere) {
+    ImportBook b;
+    b.import_fixture("own_export/two_recipes.exp");
+    b.import_fixture("own_export/commas_and_plus.exp");
+    struct Case {
+        std::vector<int> records;
+        std::vector<int> written; // the blocks the file holds, in order
+        bool throws;
+    };
+    const Case cases[] = {
+        {{4, 1, 3, 2}, {4, 1, 3, 2}, false},
+        {{2, 2, 1}, {2, 2, 1}, false},
+        {{3, 1, 99, 2}, {3, 1}, true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = b.files / "list.exp";
+        if (c.throws) {
+            EXPECT_THROW(export_recipes(*b.store, c.records, path), StoreError);
+        } else {
+            EXPECT_EQ(export_recipes(*b.store, c.records, path), static_cast<int>(c.records.size()));
+            EXPECT_EQ(b.store->current.current_record, c.records.back()) << "the working copy";
+        }
+        std::string expected;
+        for (int r : c.written) {
+            b.store->read_recipe(r);
+            expected += write_export_block(b.store->current);
+        }
+        EXPECT_EQ(slurp(path), expected) << c.records.size() << " records";
+    }
+}
+
 TEST(OwnExportFile, AFileThatCannotBeCreatedThrows) {
     ImportBook b;
     EXPECT_THROW(export_recipes(*b.store, {}, b.files / "no/such/dir/x.exp"), StoreError);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "store/cookbook.hpp"
 #include "store/recipe.hpp"
@@ -150,6 +151,49 @@ TEST(RecordLayer, KeptBlocksFollowWhatIsWritten) {
     EXPECT_EQ(read_all_records(f), "AAAAbbbbcccc");
     RecordFile other(p, 4, RecordFile::Mode::ReadOnly);
     EXPECT_EQ(read_all_records(other), "AAAAbbbbcccc");
+}
+
+// Copies to a new file give what read_many reads, however the runs are
+// copied: long ones in the kernel where it can, short ones, records past the
+// end (blank) and gathered writes through the program.
+TEST(RecordLayer, CopiedRecordsAreTheRecordsRead) {
+    TempDir dir;
+    const std::string p = dir / "r.kbx";
+    constexpr int kRecords = 20000; // 80 KB: runs long enough for a copy in the kernel
+    std::string bytes;
+    for (int r = 1; r <= kRecords; ++r) bytes += std::to_string(10000 + r % 9000).substr(1);
+    spit(p, bytes);
+    std::vector<std::int32_t> everything(kRecords);
+    for (int r = 1; r <= kRecords; ++r) everything[static_cast<std::size_t>(r - 1)] = r;
+    std::vector<std::int32_t> gaps; // long runs with a record left out now and then
+    for (int r = 1; r <= kRecords; ++r)
+        if (r % 7000 != 0) gaps.push_back(r);
+    const std::vector<std::int32_t> cases[] = {
+        everything,
+        gaps,
+        {5, 3, 9, 9, 1},                     // short runs, out of order, a repeat
+        {kRecords - 1, kRecords, kRecords + 1, 0}, // past the end and before the start
+    };
+    for (bool gathered : {false, true}) {
+        RecordFile f(p, 4);
+        if (gathered) {
+            f.gather_writes(true);
+            write_record(f, 2, "GGGG");
+        }
+        for (const auto& numbers : cases) {
+            std::string expected(numbers.size() * 4, '?');
+            f.read_many(numbers.data(), numbers.size(), reinterpret_cast<std::uint8_t*>(expected.data()), ' ');
+            const std::string copy = dir / "copy.kbx";
+            FileAppender out(copy);
+            out.add("head", 4);
+            f.copy_many(numbers.data(), numbers.size(), out, ' ');
+            out.add("tail", 4);
+            out.close();
+            EXPECT_EQ(out.size(), static_cast<std::int64_t>(expected.size() + 8));
+            EXPECT_EQ(slurp(copy), "head" + expected + "tail") << numbers.size() << " records, gathered " << gathered;
+        }
+        f.drop_gathered();
+    }
 }
 
 TEST(Store, AddingWritesEveryFileByteExact) {

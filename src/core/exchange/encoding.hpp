@@ -27,6 +27,9 @@ const char* text_encoding_name(TextEncoding encoding);
 // for files that look like Meal-Master's.
 TextEncoding detect_text_encoding(std::string_view bytes, bool prefer_cp437 = false);
 
+// Whether any byte has its high bit set (text beyond ASCII).
+bool has_high_bytes(std::string_view bytes);
+
 // The same weighing between code page 437 and Windows-1252 alone, for bytes
 // known to be single-byte text; `tie` decides when neither fits better.
 TextEncoding single_byte_code_page(std::string_view bytes, TextEncoding tie);

@@ -3,10 +3,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <algorithm>
 #include <memory>
 
 #include "exchange/export_block.hpp"
 #include "store/record_file.hpp"
+#include "store/system_io.hpp"
 
 namespace sap {
 
@@ -26,22 +29,69 @@ int export_recipes(RecipeStore& store, const std::vector<int>& records, const st
     };
     std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "wb"));
     if (!file) throw StoreError("Cannot create " + path + ": " + std::strerror(errno));
-    std::setvbuf(file.get(), nullptr, _IOFBF, 1 << 20);
-    // The recipes lie all over the files in list order.
+    // Written a window of blocks at a time, straight from where they were made.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    // The recipes lie all over the files in list order. They are read a
+    // window of the list at a time in the files' order, which passes over
+    // the files front to back, and written in the list's order; the window
+    // bounds the memory the blocks wait in.
+    constexpr std::size_t kWindow = 8192;
     Cookbook::Hold hold(store.book(), true);
     const auto total = static_cast<std::int64_t>(records.size());
     int written = 0;
-    std::string block;
-    for (int record : records) {
-        const bool go_on = !progress || progress(written + 1, total);
-        store.read_recipe(record);
-        block.clear();
-        append_export_block(store.current, block);
-        if (std::fwrite(block.data(), 1, block.size(), file.get()) != block.size())
+    std::string blocks;
+    // Room for a window of blocks of common length from the start: grown
+    // step by step, the memory would be copied and first touched over again.
+    blocks.reserve(std::min(kWindow, records.size()) * 2048);
+    std::vector<std::size_t> order, start, end;
+    std::vector<std::exception_ptr> failed;
+    std::vector<std::string_view> pieces;
+    for (std::size_t first = 0; first < records.size(); first += kWindow) {
+        const std::size_t n = std::min(kWindow, records.size() - first);
+        order.resize(n);
+        for (std::size_t i = 0; i < n; ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return records[first + a] < records[first + b]; });
+        blocks.clear();
+        start.assign(n, 0);
+        end.assign(n, 0);
+        failed.assign(n, nullptr);
+        for (std::size_t i : order) {
+            start[i] = blocks.size();
+            try {
+                store.read_recipe(records[first + i]);
+                append_export_block(store.current, blocks);
+            } catch (...) {
+                // Reported when the list reaches it, after the blocks before it.
+                failed[i] = std::current_exception();
+            }
+            end[i] = blocks.size();
+        }
+        // The window's blocks in the list's order, handed to the file together.
+        pieces.clear();
+        std::exception_ptr stop;
+        bool cancelled = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            cancelled = progress && !progress(written + 1, total);
+            if (failed[i]) {
+                stop = failed[i];
+                break;
+            }
+            pieces.emplace_back(blocks.data() + start[i], end[i] - start[i]);
+            ++written;
+            if (cancelled) break;
+        }
+        if (!system_io::write_pieces(file.get(), pieces.data(), pieces.size()))
             throw StoreError("Cannot write " + path + ": " + std::strerror(errno));
-        ++written;
-        if (!go_on) break;
+        if (stop) std::rethrow_exception(stop);
+        if (cancelled) {
+            // The working copy holds the last recipe exported, as it would
+            // have read in the list's order.
+            store.read_recipe(records[static_cast<std::size_t>(written) - 1]);
+            break;
+        }
     }
+    if (written > 0 && written == total) store.read_recipe(records.back());
     if (std::fflush(file.get()) != 0) throw StoreError("Cannot write " + path + ": " + std::strerror(errno));
     return written;
 }

@@ -122,7 +122,7 @@ ImportSummary Importer::import_from(std::string_view bytes, std::string* owned, 
     const bool single_byte =
         summary_.encoding == TextEncoding::Cp437 || summary_.encoding == TextEncoding::Windows1252;
     const bool per_recipe = meal_master_like && single_byte &&
-                            std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+                            has_high_bytes(bytes);
     if (owned && !per_recipe && converts_unchanged(bytes, summary_.encoding)) {
         run(std::move(*owned), path);
     } else if (per_recipe) {

@@ -6,6 +6,21 @@
 
 namespace sap {
 
+namespace {
+
+// Appends the text with every control character not in `kept` as a space;
+// recipes are read a line at a time, so no copy of the line is made first.
+void append_blanking_controls(std::string& out, std::string_view s, std::string_view kept = {}) {
+    const std::size_t at = out.size();
+    out.append(s);
+    for (std::size_t i = at; i < out.size(); ++i) {
+        const char c = out[i];
+        if (static_cast<unsigned char>(c) < 0x20 && kept.find(c) == std::string_view::npos) out[i] = ' ';
+    }
+}
+
+} // namespace
+
 void ImportedRecipe::clear() {
     name.clear();
     category.clear();
@@ -25,7 +40,7 @@ void ImportedRecipe::add_ingredient(std::string line) {
 
 void ImportedRecipe::add_directions_text(std::string_view text) {
     if (directions_length > kImportDirectionsLimit) return;
-    directions += blank_controls(text, "\t\r\n");
+    append_blanking_controls(directions, text, "\t\r\n");
     directions_length += text.size();
 }
 
@@ -54,9 +69,8 @@ std::string_view line_from(std::string_view line, std::size_t p) {
 }
 
 std::string blank_controls(std::string_view s, std::string_view kept) {
-    std::string out(s);
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 && kept.find(c) == std::string_view::npos) c = ' ';
+    std::string out;
+    append_blanking_controls(out, s, kept);
     return out;
 }
 
@@ -123,7 +137,14 @@ std::string foreign_measure(std::string_view field, MeasureStyle style, bool amo
 }
 
 std::string ingredient_line(std::string_view amount, std::string_view measure, std::string_view description) {
-    return blank_controls(amount) + '\t' + blank_controls(measure) + '\t' + blank_controls(description);
+    std::string out;
+    out.reserve(amount.size() + measure.size() + description.size() + 2);
+    append_blanking_controls(out, amount);
+    out += '\t';
+    append_blanking_controls(out, measure);
+    out += '\t';
+    append_blanking_controls(out, description);
+    return out;
 }
 
 std::string header_line(std::string_view text) { return ingredient_line("", "******", text); }

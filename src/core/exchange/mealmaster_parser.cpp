@@ -128,11 +128,11 @@ CategoryPair meal_master_v8_categories(std::string_view line) {
 void meal_master_ingredients(std::string_view line, bool v8, ImportedRecipe& r) {
     const MeasureStyle style = v8 ? MeasureStyle::MealMasterV8 : MeasureStyle::MealMaster;
     std::string amount2 = amount_field(line, 42);
-    std::string description2 = trim_spaces(line_chars(line, 53, 102).substr(0, 30));
+    const std::string_view description2 = spaces_trimmed(line_chars(line, 53, 102).substr(0, 30));
     bool second = v8 ? !amount2.empty() : !description2.empty();
     second = second && line_chars(line, 41, 41) == " " && amount_like(line_chars(line, 42, 48));
     // With a second column the first one's description ends where it begins.
-    std::string description1 = trim_spaces(second ? line_chars(line, 12, 41) : line_chars(line, 12, 61));
+    const std::string_view description1 = spaces_trimmed(second ? line_chars(line, 12, 41) : line_chars(line, 12, 61));
     r.add_ingredient(ingredient_line(amount_field(line, 1), foreign_measure(line_chars(line, 9, 10), style, false),
                                      description1));
     if (second)
@@ -200,8 +200,11 @@ void parse_meal_master(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink
             if (!v8) line = in.read();
             // The directions run to the recipe's last line; other lines that
             // begin with "M" or "-" ("Makes 4 servings") are part of them.
+            std::string text; // one buffer for every line
             while (!in.at_end() && !ends_recipe(line)) {
-                r.add_directions_line(trim_spaces(line) + " ");
+                text.assign(spaces_trimmed(line));
+                text += ' ';
+                r.add_directions_line(text);
                 line = in.read();
             }
         }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -25,38 +24,6 @@ struct FilePair {
 constexpr FilePair kPairs[] = {{"index.tmp", kIndexFile},        {"pointers.tmp", kPointersFile},
                                {"ingred.tmp", kIngredientsFile}, {"direct.tmp", kDirectionsFile},
                                {"pictfile.tmp", kPictureFile},   {"media.tmp", kMediaFile}};
-
-// Appends to a fresh file through a large buffer.
-class Appender {
-public:
-    explicit Appender(std::string path) : path_(std::move(path)) {
-        out_.open(path_, std::ios::binary | std::ios::trunc);
-        if (!out_) throw StoreError("Cannot create " + path_);
-    }
-    void add(const void* data, std::size_t n) {
-        buf_.append(static_cast<const char*>(data), n);
-        if (buf_.size() >= (1u << 20)) drain();
-    }
-    void close() {
-        drain();
-        out_.close();
-        if (out_.fail()) throw StoreError("Cannot write " + path_);
-    }
-    std::int64_t size() const { return written_ + static_cast<std::int64_t>(buf_.size()); }
-
-private:
-    void drain() {
-        out_.write(buf_.data(), static_cast<std::streamsize>(buf_.size()));
-        if (!out_) throw StoreError("Cannot write " + path_);
-        written_ += static_cast<std::int64_t>(buf_.size());
-        buf_.clear();
-    }
-
-    std::string path_;
-    std::ofstream out_;
-    std::string buf_;
-    std::int64_t written_ = 0;
-};
 
 std::int64_t length_of(const std::string& path) {
     std::error_code ec;
@@ -163,16 +130,16 @@ private:
 // index records get the next new numbers.
 struct RecipeCopier {
     Cookbook& book;
-    Appender& index;
-    Appender& pointers;
-    Appender& ingredients;
-    Appender& directions;
+    FileAppender& index;
+    FileAppender& pointers;
+    FileAppender& ingredients;
+    FileAppender& directions;
     std::int32_t next_record = 1;
     std::int32_t next_line = 1;
     std::int32_t next_chunk = 1;
 
     // Kept from block to block: fresh memory costs more to touch than to fill.
-    std::vector<std::uint8_t> pbuf = {}, rbuf = {};
+    std::vector<std::uint8_t> pbuf = {};
     std::vector<PointerRecord> ptrs = {};
     std::vector<std::int32_t> lines = {}, chunks = {};
 
@@ -198,25 +165,23 @@ struct RecipeCopier {
                 p.direction_records[static_cast<std::size_t>(k)] = next_chunk++;
             }
         }
-        copy_records(Cookbook::FileId::Ingredients, lines, kIngredientLineLength, ingredients);
-        copy_records(Cookbook::FileId::Directions, chunks, kDirectionChunkLength, directions);
+        copy_records(Cookbook::FileId::Ingredients, lines, ingredients);
+        copy_records(Cookbook::FileId::Directions, chunks, directions);
         std::uint8_t buf[PointerRecord::kLength];
         for (std::size_t i = 0; i < n; ++i) {
             ptrs[i].encode(buf);
             pointers.add(buf, PointerRecord::kLength);
-            IndexRecord rec = book.record(live[i]);
-            rec.record_number = static_cast<std::int16_t>(next_record++);
-            rec.encode(buf);
+            // The record as it stands, with its new number over the old one
+            // (after the 40-character name): no copy of its texts is made.
+            book.record(live[i]).encode(buf);
+            put_i16(buf + 40, static_cast<std::int16_t>(next_record++));
             index.add(buf, IndexRecord::kLength);
         }
     }
 
-    void copy_records(Cookbook::FileId id, const std::vector<std::int32_t>& numbers, std::size_t length,
-                      Appender& out) {
-        rbuf.resize(numbers.size() * length);
+    void copy_records(Cookbook::FileId id, const std::vector<std::int32_t>& numbers, FileAppender& out) {
         // A record the file does not hold was read as blank; it stays blank.
-        book.read_many(id, numbers.data(), numbers.size(), rbuf.data(), ' ');
-        out.add(rbuf.data(), rbuf.size());
+        book.file(id).copy_many(numbers.data(), numbers.size(), out, ' ');
     }
 };
 
@@ -312,7 +277,7 @@ CompactionReport compact_cookbook(Cookbook& book, const Progress& progress, cons
 
         auto discard = [&] { finish_interrupted_compaction(dir); };
         try {
-            Appender index(dir + kPairs[0].copy), pointers(dir + kPairs[1].copy), ingredients(dir + kPairs[2].copy),
+            FileAppender index(dir + kPairs[0].copy), pointers(dir + kPairs[1].copy), ingredients(dir + kPairs[2].copy),
                 directions(dir + kPairs[3].copy);
             RecipeCopier copier{book, index, pointers, ingredients, directions};
             constexpr int kBlock = 1024;
@@ -329,7 +294,7 @@ CompactionReport compact_cookbook(Cookbook& book, const Progress& progress, cons
                 discard();
                 return report;
             }
-            Appender* outs[] = {&index, &pointers, &ingredients, &directions};
+            FileAppender* outs[] = {&index, &pointers, &ingredients, &directions};
             for (std::size_t i = 0; i < 4; ++i) {
                 outs[i]->close();
                 entries.push_back({kPairs[i].copy, kPairs[i].file, outs[i]->size()});
@@ -357,7 +322,7 @@ CompactionReport compact_cookbook(Cookbook& book, const Progress& progress, cons
                 if (!fs::exists(dir + s.pair.file)) continue;
                 const std::string old = s.pictures ? pict : read_whole_file(dir + s.pair.file);
                 std::string fresh = slots.copy(old, s.length, s.blank, s.pictures);
-                Appender out(dir + s.pair.copy);
+                FileAppender out(dir + s.pair.copy);
                 out.add(fresh.data(), fresh.size());
                 out.close();
                 entries.push_back({s.pair.copy, s.pair.file, out.size()});

@@ -1,6 +1,7 @@
 #include "store/recipe.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include "store/text.hpp"
 
@@ -44,6 +45,10 @@ void read_owned(RecordFile& f, std::array<std::int32_t, N>& refs, int count, std
                                 " does not hold; it reads as blank");
         refs[k] = 0;
     }
+    // Records in rising order, as a recipe written in one go has them, cannot repeat.
+    if (std::adjacent_find(refs.begin(), refs.begin() + count, std::greater_equal<std::int32_t>()) ==
+        refs.begin() + count)
+        return;
     std::array<std::int32_t, N> sorted = refs;
     std::sort(sorted.begin(), sorted.begin() + count);
     if (std::adjacent_find(sorted.begin(), sorted.begin() + count,
@@ -175,8 +180,11 @@ void RecipeStore::fill_current(int record, Problems* problems, bool as_stored) {
     const IndexRecord& rec = book_.record(record);
     current.current_record = record;
     current.name = rec.name;
-    current.category = replace_char(rec.category, '-', ' ');
-    current.subcategory = replace_char(rec.subcategory, '-', ' ');
+    // Into the working copy's own storage: a run over many recipes allocates nothing.
+    current.category.assign(rec.category);
+    std::replace(current.category.begin(), current.category.end(), '-', ' ');
+    current.subcategory.assign(rec.subcategory);
+    std::replace(current.subcategory.begin(), current.subcategory.end(), '-', ' ');
     current.serves = std::to_string(rec.serves);
     const int lines = loaded_.pointers.ingredient_count;
     for (int i = 0; i < kMaxIngredientLines; ++i) {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "store/system_io.hpp"
+
 namespace sap {
 
 namespace fs = std::filesystem;
@@ -89,6 +91,7 @@ RecordFile::RecordFile(std::string path, std::size_t record_length, Mode mode)
 }
 
 RecordFile::~RecordFile() {
+    view_.reset();
     if (file_) std::fclose(file_);
 }
 
@@ -99,7 +102,26 @@ void RecordFile::seek(std::int64_t offset) {
 
 void RecordFile::keep_blocks(bool on) {
     keep_blocks_ = on;
-    if (!on) blocks_.clear();
+    if (!on) {
+        blocks_.clear();
+        forget_view();
+    }
+}
+
+void RecordFile::forget_view() {
+    view_.reset();
+    view_tried_ = false;
+}
+
+bool RecordFile::fetch_viewed(std::int64_t offset, std::uint8_t* out, std::size_t n) {
+    if (!view_tried_) {
+        view_tried_ = true;
+        auto view = std::make_unique<system_io::FileView>(file_, on_disk_);
+        if (view->data()) view_ = std::move(view);
+    }
+    if (!view_ || offset + static_cast<std::int64_t>(n) > view_->size()) return false;
+    std::memcpy(out, view_->data() + offset, n);
+    return true;
 }
 
 void RecordFile::gather_writes(bool on) { gather_ = on; }
@@ -138,7 +160,7 @@ void RecordFile::fetch(std::int64_t offset, std::uint8_t* out, std::size_t n) {
     const auto stored = static_cast<std::size_t>(std::clamp<std::int64_t>(on_disk_ - offset, 0, static_cast<std::int64_t>(n)));
     if (stored > 0) {
         if (keep_blocks_) {
-            fetch_blocks(offset, out, stored);
+            if (!fetch_viewed(offset, out, stored)) fetch_blocks(offset, out, stored);
         } else {
             seek(offset);
             if (std::fread(out, 1, stored, file_) != stored) throw StoreError("Cannot read " + path_ + ": " + why());
@@ -181,6 +203,35 @@ void RecordFile::read_many(const std::int32_t* numbers, std::size_t n, std::uint
     }
 }
 
+void RecordFile::copy_many(const std::int32_t* numbers, std::size_t n, FileAppender& out, std::uint8_t blank) {
+    // Shorter runs cost less read than handed to the kernel one by one.
+    constexpr std::int64_t kKernelCopy = 16 << 10;
+    const auto len = static_cast<std::int64_t>(length_);
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t j = i + 1;
+        while (j < n && static_cast<std::int64_t>(numbers[j]) == static_cast<std::int64_t>(numbers[j - 1]) + 1) ++j;
+        const auto run = static_cast<std::int64_t>(j - i);
+        const std::int64_t offset = (static_cast<std::int64_t>(numbers[i]) - 1) * len;
+        std::int64_t copied = 0;
+        // Only bytes the file itself holds: gathered writes are not in it yet.
+        if (run * len >= kKernelCopy && numbers[i] >= 1 && offset + run * len <= on_disk_ && pending_.empty()) {
+            const std::int64_t bytes = out.copy_from(file_, offset, run * len);
+            copied = bytes / len;
+            // A copy cut short inside a record: the rest of that record is
+            // written over its start, and close() cuts off what stays beyond.
+            out.written_ -= bytes % len;
+        }
+        if (copied < run) {
+            const auto rest = static_cast<std::size_t>(run - copied);
+            scratch_.resize(rest * length_);
+            read_many(numbers + i + static_cast<std::size_t>(copied), rest, scratch_.data(), blank);
+            out.add(scratch_.data(), scratch_.size());
+        }
+        i = j;
+    }
+}
+
 void RecordFile::forget_blocks(std::int64_t offset, std::size_t n) {
     if (blocks_.empty() || n == 0) return;
     const auto first = static_cast<std::size_t>(offset / kBlock);
@@ -192,6 +243,7 @@ void RecordFile::measure_after_failure() {
     pending_.clear();
     gathered_ = 0;
     blocks_.clear();
+    forget_view();
     if (std::fseek(file_, 0, SEEK_END) == 0) {
         long end = std::ftell(file_);
         if (end >= 0) bytes_ = on_disk_ = end;
@@ -213,6 +265,8 @@ void RecordFile::put(std::int64_t offset, const std::uint8_t* data, std::size_t 
     }
     on_disk_ = std::max(on_disk_, offset + static_cast<std::int64_t>(n));
     forget_blocks(offset, n);
+    // Shown again, with the new bytes, at the next read.
+    forget_view();
 }
 
 void RecordFile::write(std::int64_t first, const std::uint8_t* data, std::int64_t n) {
@@ -251,6 +305,52 @@ void RecordFile::flush() {
         spare_.clear();
     }
     if (file_ && writable_ && std::fflush(file_) != 0) throw StoreError("Cannot write " + path_ + ": " + why());
+}
+
+FileAppender::FileAppender(std::string path) : path_(std::move(path)) {
+    file_ = std::fopen(path_.c_str(), "wb");
+    if (!file_) throw StoreError("Cannot create " + path_ + ": " + why());
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    buf_.reserve(static_cast<std::size_t>(kBlock));
+}
+
+FileAppender::~FileAppender() {
+    if (file_) std::fclose(file_);
+}
+
+void FileAppender::add(const void* data, std::size_t n) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    buf_.insert(buf_.end(), p, p + n);
+    if (buf_.size() >= static_cast<std::size_t>(kBlock)) drain();
+}
+
+void FileAppender::drain() {
+    if (buf_.empty()) return;
+    // A copy in the kernel writes at its own offset and leaves the file's as it was.
+    if (std::fseek(file_, static_cast<long>(written_), SEEK_SET) != 0 ||
+        std::fwrite(buf_.data(), 1, buf_.size(), file_) != buf_.size())
+        throw StoreError("Cannot write " + path_ + ": " + why());
+    written_ += static_cast<std::int64_t>(buf_.size());
+    buf_.clear();
+}
+
+std::int64_t FileAppender::copy_from(std::FILE* from, std::int64_t at, std::int64_t n) {
+    drain();
+    const std::int64_t done = system_io::copy_range(from, at, file_, written_, n);
+    written_ += done;
+    return done;
+}
+
+void FileAppender::close() {
+    drain();
+    const int shut = std::fclose(file_);
+    file_ = nullptr;
+    if (shut != 0) throw StoreError("Cannot write " + path_ + ": " + why());
+    std::error_code ec;
+    if (static_cast<std::int64_t>(fs::file_size(path_, ec)) > written_ && !ec) {
+        fs::resize_file(path_, static_cast<std::uintmax_t>(written_), ec);
+        if (ec) throw StoreError("Cannot write " + path_ + ": " + ec.message());
+    }
 }
 
 std::string read_whole_file(const std::string& path) {

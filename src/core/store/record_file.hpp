@@ -16,10 +16,16 @@
 
 namespace sap {
 
+namespace system_io {
+class FileView;
+}
+
 class StoreError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+class FileAppender;
 
 class RecordFile {
 public:
@@ -51,6 +57,10 @@ public:
     // record of `blank` bytes; its position (0-based) goes to `missing` when given.
     void read_many(const std::int32_t* numbers, std::size_t n, std::uint8_t* out, std::uint8_t blank,
                    std::vector<std::size_t>* missing = nullptr);
+    // Appends the given records to out, as read_many would read them. Long
+    // runs of consecutive records go from file to file without passing
+    // through the program, where the system can copy so.
+    void copy_many(const std::int32_t* numbers, std::size_t n, FileAppender& out, std::uint8_t blank);
     // Writes `n` consecutive records starting at record `first`.
     void write(std::int64_t first, const std::uint8_t* data, std::int64_t n = 1);
     // Writes what was gathered, in the order it was written, and hands
@@ -76,6 +86,8 @@ private:
     void seek(std::int64_t offset);
     void fetch(std::int64_t offset, std::uint8_t* out, std::size_t n);
     void fetch_blocks(std::int64_t offset, std::uint8_t* out, std::size_t n);
+    bool fetch_viewed(std::int64_t offset, std::uint8_t* out, std::size_t n);
+    void forget_view();
     void put(std::int64_t offset, const std::uint8_t* data, std::size_t n);
     void forget_blocks(std::int64_t offset, std::size_t n);
     void measure_after_failure();
@@ -92,10 +104,43 @@ private:
         std::size_t size = 0;                  // 0 = not read
     };
     std::vector<Block> blocks_; // by block number
+    // Where the system can show the file in memory, kept blocks are read
+    // from that view instead: nothing is copied or allocated for them.
+    std::unique_ptr<system_io::FileView> view_;
+    bool view_tried_ = false;
     bool gather_ = false;
     std::vector<Piece> pending_;
     std::vector<std::uint8_t> spare_;
     std::size_t gathered_ = 0;
+    std::vector<std::uint8_t> scratch_; // copy_many's runs that are read
+};
+
+// A new file written from start to end through a large buffer (an existing
+// file of the name is replaced): the copies a compaction makes.
+class FileAppender {
+public:
+    explicit FileAppender(std::string path);
+    ~FileAppender();
+    FileAppender(const FileAppender&) = delete;
+    FileAppender& operator=(const FileAppender&) = delete;
+
+    void add(const void* data, std::size_t n);
+    // Writes what is buffered and closes the file; throws StoreError when
+    // anything did not reach it.
+    void close();
+    std::int64_t size() const { return written_ + static_cast<std::int64_t>(buf_.size()); }
+
+private:
+    friend class RecordFile;
+    // Copies n bytes at offset `at` of `from` to the end inside the kernel;
+    // returns how many it could.
+    std::int64_t copy_from(std::FILE* from, std::int64_t at, std::int64_t n);
+    void drain();
+
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    std::vector<std::uint8_t> buf_;
+    std::int64_t written_ = 0;
 };
 
 // Reads a whole file; an absent file reads as empty.

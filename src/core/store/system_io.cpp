@@ -1,0 +1,111 @@
+#include "store/system_io.hpp"
+
+#include <utility>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <climits>
+#include <sys/mman.h>
+#include <sys/uio.h>
+#include <unistd.h>
+#define SAPORIA_POSIX_IO 1
+#endif
+
+namespace sap::system_io {
+
+std::int64_t copy_range(std::FILE* from, std::int64_t from_at, std::FILE* to, std::int64_t to_at, std::int64_t n) {
+    std::int64_t done = 0;
+#if defined(__linux__)
+    const int in = fileno(from), out = fileno(to);
+    if (in < 0 || out < 0) return 0;
+    while (done < n) {
+        off_t a = static_cast<off_t>(from_at + done), b = static_cast<off_t>(to_at + done);
+        const ssize_t k = copy_file_range(in, &a, out, &b, static_cast<std::size_t>(n - done), 0);
+        if (k <= 0) break; // not possible here, or an error the caller's own copy reports
+        done += k;
+    }
+#else
+    (void)from;
+    (void)from_at;
+    (void)to;
+    (void)to_at;
+    (void)n;
+#endif
+    return done;
+}
+
+bool write_pieces(std::FILE* file, const std::string_view* pieces, std::size_t n) {
+#if defined(SAPORIA_POSIX_IO)
+    const int fd = fileno(file);
+    if (fd >= 0 && std::fflush(file) == 0) {
+        constexpr std::size_t kMost = IOV_MAX < 1024 ? IOV_MAX : 1024;
+        iovec batch[kMost];
+        std::size_t next = 0;      // the first piece not yet in a batch
+        std::size_t skip = 0;      // bytes of it already written
+        while (next < n) {
+            std::size_t k = 0;
+            for (std::size_t i = next; i < n && k < kMost; ++i, ++k) {
+                const std::size_t from = i == next ? skip : 0;
+                // writev only reads the pieces; its signature asks for non-const.
+                batch[k].iov_base = const_cast<char*>(pieces[i].data() + from);
+                batch[k].iov_len = pieces[i].size() - from;
+            }
+            ssize_t done = writev(fd, batch, static_cast<int>(k));
+            if (done < 0) return false;
+            // Steps past what was written, which may end inside a piece.
+            auto left = static_cast<std::size_t>(done);
+            while (next < n && left >= pieces[next].size() - skip) {
+                left -= pieces[next].size() - skip;
+                skip = 0;
+                ++next;
+            }
+            skip += left;
+        }
+        return true;
+    }
+#endif
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::fwrite(pieces[i].data(), 1, pieces[i].size(), file) != pieces[i].size()) return false;
+    return true;
+}
+
+FileView::FileView(std::FILE* file, std::int64_t size) {
+#if defined(SAPORIA_POSIX_IO)
+    if (!file || size <= 0) return;
+    const int fd = fileno(file);
+    if (fd < 0) return;
+    // Mapped page by page as it is read: a few records of a big file cost
+    // no more than those pages.
+    void* p = mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p == MAP_FAILED) return;
+    data_ = static_cast<const std::uint8_t*>(p);
+    size_ = size;
+#else
+    (void)file;
+    (void)size;
+#endif
+}
+
+FileView::~FileView() { release(); }
+
+FileView::FileView(FileView&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+FileView& FileView::operator=(FileView&& other) noexcept {
+    if (this != &other) {
+        release();
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+void FileView::release() {
+#if defined(SAPORIA_POSIX_IO)
+    // The view never writes: the cast only matches munmap's signature.
+    if (data_) munmap(const_cast<std::uint8_t*>(data_), static_cast<std::size_t>(size_));
+#endif
+    data_ = nullptr;
+    size_ = 0;
+}
+
+} // namespace sap::system_io
