@@ -213,11 +213,18 @@ private slots:
         }
         window->setFocus();
         window->resize(300, 200);
+        window->move(90, 120);
         window->activateWindow();
         QTest::keyClick(window, Qt::Key_Escape);
         PictureRecord rec = run.session().book().read_picture(record);
         if (title.isEmpty()) QCOMPARE(static_cast<int>(rec.window_width), 300 * 15);
         else QCOMPARE(static_cast<int>(rec.window_width), 4000);
+        if (!title.isEmpty()) return;
+        // Opened again, it is where it was closed, frame and all.
+        auto* again = new PictureWindow(run.session(), run.prompter, record, "Apple");
+        again->show();
+        QCOMPARE(again->pos(), QPoint(90, 120));
+        again->close();
     }
 
     void lockedPictureSnapsBack() {

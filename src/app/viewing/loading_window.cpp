@@ -38,6 +38,12 @@ bool LoadingWindow::play_to_end(QMediaPlayer* player, bool video) {
         screen->setMinimumSize(320, 240);
         player->setVideoOutput(screen);
         layout_->addWidget(screen, 1);
+        // Shown once the clip turns out to have pictures; a sound clip keeps the window small.
+        screen->hide();
+        connect(player, &QMediaPlayer::hasVideoChanged, this, [this, screen](bool on) {
+            screen->setVisible(on);
+            adjustSize();
+        });
     }
     bool failed = player->error() != QMediaPlayer::NoError || player->mediaStatus() == QMediaPlayer::InvalidMedia;
     if (failed) return false;

@@ -67,8 +67,10 @@ PictureWindow::PictureWindow(Session& session, Prompter& prompter, int record, c
     PictureRecord rec = session_.book().read_picture(record_);
     // Closing writes the options back from the settings: start them from this record.
     take_picture_settings(rec, session_.settings);
-    setGeometry(pixels(rec.window_left), pixels(rec.window_top), std::max(pixels(rec.window_width), 60),
-                std::max(pixels(rec.window_height), 60));
+    // The stored place is the frame's, as closing takes it from x() and y():
+    // the window opens whole where it was, title bar and all.
+    resize(std::max(pixels(rec.window_width), 60), std::max(pixels(rec.window_height), 60));
+    move(pixels(rec.window_left), pixels(rec.window_top));
     if (session_.settings.center_picture == 1)
         if (QScreen* screen = QApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
