@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -19,7 +20,9 @@
 #include "viewing/custom_guides.hpp"
 #include "viewing/guide_window.hpp"
 #include "viewing/guides.hpp"
+#include "viewing/loading_window.hpp"
 #include "viewing/rich_text_qt.hpp"
+#include "shown_windows.hpp"
 #include "window_harness.hpp"
 
 using namespace sap;
@@ -276,6 +279,61 @@ private slots:
         dbl_click_at(1); // "Listen": no link
         dbl_click_at(23); // "here", just after a space
         QCOMPARE(played.size(), std::size_t{2});
+        guide_state().skip_guide_reload = false;
+        w->close();
+    }
+
+    void a_link_opens_the_media_player_and_the_guide_stays() {
+        test::Watchdog watchdog;
+        GuideProgram p; // the program plays guide links in its media player
+        write_file(p.dir + "veg.rtf", "{\\rtf1 Listen to <intro.wav> or <../intro.wav> here\\par}");
+        write_file(p.dir + "intro.wav", "RIFF");
+        p.trigger("mnu_guide_11");
+        GuideWindow* w = cooking_guide_window();
+        QVERIFY(w->entry("menumedia")->isVisible());
+        QTextCursor c(w->text()->document());
+        test::ShownWindows shown;
+        auto dbl_click_at = [&](int pos) {
+            c.setPosition(pos);
+            QTest::mouseDClick(w->text()->viewport(), Qt::LeftButton, {},
+                               w->text()->cursorRect(c).center() + QPoint(3, 0));
+            QTest::qWait(20);
+        };
+        QString label;
+        bool loading_closed = false, centred = false, reload_skipped = false;
+        test::when_modal_named("play_media", [&](QWidget* player) {
+            label = child<QLabel>(player, "Label3")->text();
+            loading_closed = !loading_window();
+            const QRect area = player->screen()->availableGeometry();
+            const QRect frame = player->frameGeometry();
+            centred = std::abs(frame.center().x() - area.center().x()) <= 1 && frame.bottom() == area.bottom();
+            reload_skipped = guide_state().skip_guide_reload && guide_state().media_from_guide;
+            // Changed on disk while the player is up.
+            write_file(p.dir + "veg.rtf", "{\\rtf1 Changed\\par}");
+            key(Qt::Key_Escape);
+        });
+        dbl_click_at(14); // inside "intro"
+        QCOMPARE(label, QStringLiteral("intro.wav"));
+        QVERIFY(shown.shown("loading"));
+        QVERIFY(loading_closed);
+        QVERIFY(centred);
+        QVERIFY(reload_skipped);
+        QApplication::setActiveWindow(p.main());
+        QApplication::setActiveWindow(w);
+        QTest::qWait(20);
+        QVERIFY(shown_text(w).startsWith(QStringLiteral("Listen to")));
+
+        // A link that reaches out of the program folder plays nothing.
+        shown.names.clear();
+        dbl_click_at(30); // inside "../intro"
+        QVERIFY(!shown.shown("play_media"));
+        QVERIFY(!loading_window());
+        QVERIFY(p.prompter.titled("Media File Not Found").empty());
+        // No link at all: the loading window comes and goes.
+        shown.names.clear();
+        dbl_click_at(2);
+        QVERIFY(shown.shown("loading"));
+        QVERIFY(!loading_window());
         guide_state().skip_guide_reload = false;
         w->close();
     }

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QtTest>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "program_fixture.hpp"
 #include "shopping/recipe_selection.hpp"
 #include "store/text.hpp"
+#include "viewing/pictures.hpp"
 #include "window_harness.hpp"
 
 using namespace sap;
@@ -102,6 +104,52 @@ private slots:
         QVERIFY(text.find(" APPLE PIE", text.find(" APPLE PIE") + 1) != std::string::npos);
         QVERIFY(text.find("BEEF STEW") == std::string::npos);
         QCOMPARE(p.session().settings.right_margin, 7.5f);
+    }
+
+    void picture_options_for_the_recipe_picked_in_the_list() {
+        // APPLE PIE has a picture, BEEF STEW none; the recipe view is closed.
+        test::ProgramInDir p(fill_two);
+        PictureRecord pic = PictureRecord::defaults();
+        pic.picture_file = pad_to("pie.png", 12);
+        p.book().write_picture(1, pic);
+        struct Case {
+            const char* typed; // into the speed search, which picks the recipe
+            bool enabled;
+        } cases[] = {{"BEEF", false}, {"APPLE", true}};
+        for (const Case& c : cases) {
+            QApplication::setActiveWindow(p.main());
+            type_into(child<QLineEdit>(p.main(), "txt_rsw"), QString::fromLatin1(c.typed));
+            bool enabled = !c.enabled;
+            QString caption;
+            QString status;
+            when_modal([&](QWidget* d) {
+                QApplication::setActiveWindow(d);
+                auto* button = child<QPushButton>(d, "cmd_picture_options");
+                enabled = button->isEnabled();
+                if (enabled) {
+                    child<QTabWidget>(d, "SSTab1")->setCurrentIndex(4);
+                    button->setFocus();
+                    test::when_modal_named("pictopts", [&](QWidget* o) {
+                        caption = o->windowTitle();
+                        child<QRadioButton>(o, "opt_yes")->setFocus();
+                        press_focused(Qt::Key_Space);
+                        child<QPushButton>(o, "cmd_ok")->setFocus();
+                        press_focused(Qt::Key_Space);
+                    });
+                    press_focused(Qt::Key_Space);
+                    status = child<QLabel>(d, "Label12_6")->text();
+                }
+                QApplication::setActiveWindow(d); // handed back when the picture options closed
+                child<QPushButton>(d, "cmd_cancel")->setFocus();
+                press_focused(Qt::Key_Space);
+            });
+            press_focused(Qt::Key_P, Qt::ControlModifier);
+            QCOMPARE(enabled, c.enabled);
+            if (!c.enabled) continue;
+            QCOMPARE(caption, QStringLiteral("Picture Print Options For APPLE PIE"));
+            QCOMPARE(status, QStringLiteral("Print Pictures"));
+            QVERIFY(Cookbook(p.dir).read_picture(1).picture_flags & kPictLastPage);
+        }
     }
 
     void nutrition_option_conflicts() {

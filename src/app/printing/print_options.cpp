@@ -291,6 +291,14 @@ void PrintOptionsWindow::build() {
     sepl->addWidget(opt_sep_line_);
     sepl->addStretch();
     fl->addWidget(sep);
+    auto* cmd_pictures = named(new QPushButton(QStringLiteral("Picture Options"), fmt), "cmd_picture_options");
+    cmd_pictures->setEnabled(static_cast<bool>(context_.picture_options));
+    connect(cmd_pictures, &QPushButton::clicked, this, [this] {
+        context_.picture_options(this);
+        show_picture_status();
+        update_status();
+    });
+    fl->addWidget(cmd_pictures, 0, Qt::AlignLeft);
     fl->addStretch();
     tabs_->addTab(fmt, QStringLiteral("&Format Options"));
     right->addWidget(tabs_);
@@ -348,11 +356,7 @@ void PrintOptionsWindow::build() {
     if (session_.no_quicking_file || !context_.nutrition_available)
         for (QRadioButton* r : opt_nutrition_) r->setEnabled(false);
     set_description();
-    const bool thumb = s.pict_thumbnail != 0;
-    label13_->setText(QString::fromLatin1(thumb ? "Printing Thumbnail " : "Thumbnail Printing Off") +
-                      (s.pict_scanned ? QStringLiteral("as Scanned Recipe") : QString()));
-    label14_->setText(s.pict_directions ? QStringLiteral("Printing Directions Picture")
-                                        : QStringLiteral("Directions Picture Off"));
+    show_picture_status();
     update_status();
 
     // Events.
@@ -499,6 +503,14 @@ void PrintOptionsWindow::nutrition_clicked(int k) {
     set_description();
     s.nutrition_print_option = static_cast<std::int16_t>(k);
     update_status();
+}
+
+void PrintOptionsWindow::show_picture_status() {
+    const Settings& s = session_.settings;
+    label13_->setText(QString::fromLatin1(s.pict_thumbnail != 0 ? "Printing Thumbnail " : "Thumbnail Printing Off") +
+                      (s.pict_scanned ? QStringLiteral("as Scanned Recipe") : QString()));
+    label14_->setText(s.pict_directions ? QStringLiteral("Printing Directions Picture")
+                                        : QStringLiteral("Directions Picture Off"));
 }
 
 void PrintOptionsWindow::update_status() {

@@ -32,6 +32,9 @@ struct PrintContext {
     std::function<void(QWidget*)> preview;
     // The system's printer setup dialog.
     std::function<void(QWidget*)> setup;
+    // The picture options of the recipe being printed; empty when its
+    // record names no picture.
+    std::function<void(QWidget*)> picture_options;
 };
 
 // The font dialog with the text colour, replaceable in tests. Empty when cancelled.
@@ -80,6 +83,7 @@ private:
     void take_window_options();
     void take_boxes();
     void set_description();
+    void show_picture_status();
 
     Session& session_;
     Prompter& prompter_;

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPrintDialog>
 
+#include "printing/picture_options.hpp"
 #include "printing/print_engine.hpp"
 #include "printing/print_options.hpp"
 #include "printing/print_windows.hpp"
@@ -12,6 +13,7 @@
 #include "shell/qtext.hpp"
 #include "shopping/recipe_selection.hpp"
 #include "store/recipe.hpp"
+#include "viewing/pictures.hpp"
 
 namespace sap {
 
@@ -87,6 +89,18 @@ PrintContext context_for(Session& session, Prompter& prompter, bool shopping, co
             PrintPreviewWindow preview(session, prompter, *shown, from_main, parent);
             preview.exec();
         };
+    if (shown && session.has_book() && shown->current_record > 0) {
+        // The options show the picture settings of the recipe in hand, which
+        // need not be the one the recipe view showed last.
+        const PictureRecord rec = session.book().read_picture(shown->current_record);
+        if (!picture_name(rec).empty()) {
+            take_picture_settings(rec, session.settings);
+            c.picture_options = [&session, &prompter, shown](QWidget* parent) {
+                PictureOptionsWindow window(session, prompter, shown->current_record, shown->name, false, parent);
+                window.exec();
+            };
+        }
+    }
     return c;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QAudioOutput>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,6 +29,7 @@
 #include "shell/small_windows.hpp"
 #include "shell/toolbar_store.hpp"
 #include "shell/speed_bar_dialog.hpp"
+#include "shell/media_backend.hpp"
 #include "viewing/custom_guides.hpp"
 #include "viewing/guide_window.hpp"
 #include "viewing/guides.hpp"
@@ -988,11 +988,8 @@ void MainWindow::open_protection() {
 void MainWindow::play_opening_sound() {
     const std::string& name = session_.settings.opening_sound;
     if (name.empty()) return;
-    sound_ = new QMediaPlayer(this);
-    sound_out_ = new QAudioOutput(this);
-    sound_->setAudioOutput(sound_out_);
-    sound_->setSource(QUrl::fromLocalFile(to_qstring(session_.program_dir() + name)));
-    sound_->play();
+    sound_ = make_media_player(to_qstring(session_.program_dir() + name), this);
+    if (sound_) sound_->play();
 }
 
 void MainWindow::stop_opening_sound() {

@@ -17,7 +17,6 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QMediaPlayer;
-class QAudioOutput;
 class QPushButton;
 class QTimer;
 class QToolBar;
@@ -130,7 +129,6 @@ private:
     void close_recipe_view_first();
     bool second_wanted_ = false;
     bool caption_flash_ = false;
-    QAudioOutput* sound_out_ = nullptr;
 };
 
 } // namespace sap

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QApplication>
-#include <QAudioOutput>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -35,6 +34,7 @@
 #include "help/help_viewer.hpp"
 #include "shell/app_style.hpp"
 #include "shell/display_options.hpp"
+#include "shell/media_backend.hpp"
 #include "shell/main_window.hpp"
 #include "shell/qtext.hpp"
 #include "shell/recipe_list_model.hpp"
@@ -397,12 +397,10 @@ void OptionsDialog::play_or_stop() {
     if (player_) {
         stop_sound();
     } else {
-        player_ = new QMediaPlayer(this);
-        player_->setAudioOutput(new QAudioOutput(player_));
         const std::string name = session_.settings.opening_sound;
         const std::string path = std::filesystem::path(name).is_absolute() ? name : session_.program_dir() + name;
-        player_->setSource(QUrl::fromLocalFile(to_qstring(path)));
-        player_->play();
+        player_ = make_media_player(to_qstring(path), this);
+        if (player_) player_->play();
     }
     refresh_sound_buttons();
 }

@@ -8,15 +8,23 @@
 #include "shell/main_window.hpp"
 #include "shell/program_dir.hpp"
 #include "shell/small_windows.hpp"
+#include "viewing/guide_window.hpp"
+#include "viewing/media_player.hpp"
 
 namespace sap {
 
 Program::Program(std::string program_dir, Prompter& prompter)
     : session_(std::move(program_dir)), prompter_(prompter) {
     print_nutrition_source() = program_nutrition_source(session_);
+    set_guide_media_player([this](const std::string& name, QWidget* guide) {
+        play_guide_clip(session_, prompter_, name, guide);
+    });
 }
 
-Program::~Program() { print_nutrition_source() = nullptr; }
+Program::~Program() {
+    print_nutrition_source() = nullptr;
+    set_guide_media_player({});
+}
 
 void Program::prepare_program_dir(const std::string& shipped_dir) {
     ProgramDirFill fill = fill_program_dir(session_.program_dir(), shipped_dir);

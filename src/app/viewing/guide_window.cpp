@@ -18,6 +18,7 @@
 #include "shell/qtext.hpp"
 #include "viewing/custom_guides.hpp"
 #include "viewing/guides.hpp"
+#include "viewing/loading_window.hpp"
 #include "viewing/rich_text_qt.hpp"
 
 namespace sap {
@@ -324,13 +325,18 @@ bool GuideWindow::eventFilter(QObject* o, QEvent* e) {
 
 void GuideWindow::play_link(int caret) {
     if (!g_player || caret < 0) return;
+    show_loading_window(this);
     const std::string text = from_qstring(text_->document()->toPlainText());
     auto name = media_link_at(text, static_cast<std::size_t>(caret));
-    if (!name) return;
+    if (!name) {
+        close_loading_window();
+        return;
+    }
     GuideState& st = guide_state();
     st.media_from_guide = true;
     setCursor(Qt::BusyCursor);
     g_player(*name, this);
+    close_loading_window();
     st.media_from_guide = false;
     QTextCursor c = text_->textCursor();
     c.clearSelection();

@@ -1,11 +1,8 @@
 #include "viewing/media_player.hpp"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMediaDevices>
+#include <QScreen>
 #include <QMediaPlayer>
 #include <QPushButton>
 #include <QSlider>
@@ -13,12 +10,17 @@
 #include <QVBoxLayout>
 #include <QVideoWidget>
 
+#include "shell/media_backend.hpp"
 #include "shell/qtext.hpp"
+#include "viewing/guide_window.hpp"
+#include "viewing/loading_window.hpp"
+#include "viewing/pictures.hpp"
 
 namespace sap {
 
-MediaPlayerWindow::MediaPlayerWindow(Prompter& prompter, const QString& path, const QString& name, QWidget* parent)
-    : QDialog(parent), prompter_(prompter), name_(name) {
+MediaPlayerWindow::MediaPlayerWindow(Prompter& prompter, const QString& path, const QString& name, QWidget* parent,
+                                     std::string folder)
+    : QDialog(parent), prompter_(prompter), name_(name), folder_(std::move(folder)) {
     setObjectName(QStringLiteral("play_media"));
     setWindowTitle(QStringLiteral("Saporia Media Player"));
     video_ = name.endsWith(QLatin1String("avi"), Qt::CaseInsensitive) ||
@@ -32,18 +34,15 @@ MediaPlayerWindow::MediaPlayerWindow(Prompter& prompter, const QString& path, co
     v->addWidget(label3);
     v->addWidget(kind);
 
-    // The player is made only for a file that is there: a missing clip is
-    // reported without waking the media backend at all.
-    if (QFileInfo::exists(path)) {
-        player_ = new QMediaPlayer(this);
-        // Without a sound device the clip plays silently rather than failing.
-        if (!QMediaDevices::audioOutputs().isEmpty()) player_->setAudioOutput(new QAudioOutput(this));
-        if (video_) {
-            auto* screen = new QVideoWidget(this);
-            screen->setMinimumSize(320, 240);
-            player_->setVideoOutput(screen);
-            v->addWidget(screen, 1);
-        }
+    // The player is made only for a clip that is there and a backend that can
+    // play: a missing clip is reported without waking the backend at all.
+    player_ = make_media_player(path, this);
+    if (player_ && video_) {
+        auto* screen = new QVideoWidget(this);
+        screen->setObjectName(QStringLiteral("vid_screen"));
+        screen->setMinimumSize(320, 240);
+        player_->setVideoOutput(screen);
+        v->addWidget(screen, 1);
     }
 
     auto* row = new QHBoxLayout;
@@ -89,10 +88,9 @@ MediaPlayerWindow::MediaPlayerWindow(Prompter& prompter, const QString& path, co
     connect(forward, &QPushButton::clicked, this, [this] { step(1); });
     connect(back, &QPushButton::clicked, this, [this] { step(-1); });
     connect(close_button, &QPushButton::clicked, this, &QDialog::reject);
-    if (player_) {
-        connect(this, &QDialog::finished, player_, &QMediaPlayer::stop);
-        player_->setSource(QUrl::fromLocalFile(path));
-    }
+    if (player_) connect(this, &QDialog::finished, player_, &QMediaPlayer::stop);
+    // The clip is open: the loading window has done its part.
+    close_loading_window();
     // A sound clip starts as soon as the window is shown.
     if (!video_) QTimer::singleShot(0, this, [this] { play(); });
 }
@@ -101,10 +99,7 @@ int MediaPlayerWindow::skip_seconds() const { return skip_->value() * 3; }
 
 void MediaPlayerWindow::play() {
     if (!player_ || player_->error() != QMediaPlayer::NoError) {
-        prompter_.ask({"Media File Not Found",
-                       "Media file not found.  Be sure to copy the " + from_qstring(name_) +
-                           " file into the cookbook folder.\r\n\r\nThe Media Player will now close.",
-                       Icon::Error, Buttons::Ok});
+        prompter_.ask(media_not_found(from_qstring(name_), folder_));
         reject();
         return;
     }
@@ -119,6 +114,55 @@ void MediaPlayerWindow::step(int direction) {
     play_->setEnabled(true);
     pause_->setEnabled(true);
     play_->setFocus();
+}
+
+void MediaPlayerWindow::sit_at_bottom(int left, int width) {
+    at_bottom_ = true;
+    bottom_left_ = left;
+    bottom_width_ = width;
+}
+
+void MediaPlayerWindow::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!at_bottom_) return;
+    // Placed once its size is settled, so that its lower edge meets the screen's.
+    if (bottom_width_ > 0) resize(bottom_width_, height());
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int x = bottom_width_ > 0 ? bottom_left_ : area.center().x() - frame.width() / 2;
+    move(x, area.bottom() - frame.height() + 1);
+}
+
+Message media_not_found(const std::string& name, const std::string& folder) {
+    return {"Media File Not Found",
+            "Media file not found.  Be sure to copy the " + name + " file into the " + folder +
+                ".\r\n\r\nThe Media Player will now close.",
+            Icon::Error, Buttons::Ok};
+}
+
+bool is_mpeg_clip(const QString& name) { return name.endsWith(QLatin1String("mpg"), Qt::CaseInsensitive); }
+
+bool play_clip_to_end(Prompter& prompter, const QString& path, const QString& name, QWidget* parent) {
+    LoadingWindow* loading = show_loading_window(parent);
+    QMediaPlayer* player = make_media_player(path, loading);
+    const bool played = player && loading->play_to_end(player, true);
+    close_loading_window();
+    if (!played) prompter.ask(media_not_found(from_qstring(name), "cookbook folder"));
+    return played;
+}
+
+void play_guide_clip(Session& session, Prompter& prompter, const std::string& name, QWidget* guide) {
+    // A link is text anyone can write into a guide: it names a file in the
+    // program folder, never a path elsewhere.
+    if (!plain_file_name(name)) return;
+    // The guide stays as it is while the player is up and when it comes back.
+    guide_state().skip_guide_reload = true;
+    MediaPlayerWindow player(prompter, to_qstring(session.program_dir() + name), to_qstring(name), guide,
+                             "program folder");
+    player.sit_at_bottom();
+    player.exec();
 }
 
 } // namespace sap

@@ -11,6 +11,7 @@
 #include "printing/picture_options.hpp"
 #include "shell/qtext.hpp"
 #include "store/text.hpp"
+#include "viewing/loading_window.hpp"
 #include "viewing/media_player.hpp"
 #include "viewing/picture_window.hpp"
 #include "viewing/pictures.hpp"
@@ -103,6 +104,9 @@ void RecipePictures::show_picture(bool on) {
     window_->done = [this] {
         if (done) done();
     };
+    window_->options_menu = [this] {
+        if (options_menu) options_menu();
+    };
     connect(window_, &PictureWindow::closed, this, [this] {
         QSignalBlocker block(chk_pict_);
         chk_pict_->setChecked(false);
@@ -112,6 +116,8 @@ void RecipePictures::show_picture(bool on) {
 
 void RecipePictures::close_picture() {
     if (window_) window_->close();
+    // Gone for this object at once, though Qt deletes it a moment later.
+    window_ = nullptr;
     if (chk_pict_) {
         QSignalBlocker block(chk_pict_);
         chk_pict_->setChecked(false);
@@ -167,9 +173,13 @@ void RecipePictures::attach_media() {
         QStringLiteral("All Files (*.*)|*|Media Files (avi,mpg,wav)|*.avi *.AVI *.mpg *.MPG *.wav *.WAV"),
         QStringLiteral("Media Files (avi,mpg,wav)"), to_qstring(session_.book().dir()));
     if (file.isEmpty()) return;
+    // A clip from elsewhere is copied into the cookbook folder, which can take a while.
+    const bool copying = QDir(QFileInfo(file).absolutePath()) != QDir(to_qstring(session_.book().dir()));
+    if (copying) show_loading_window(view_);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto error = sap::attach_media(session_.book(), record_, file.toStdString());
     QApplication::restoreOverrideCursor();
+    if (copying) close_loading_window();
     if (error) prompter_.ask(*error);
     update_states();
 }
@@ -187,7 +197,21 @@ void RecipePictures::play_media() {
         chk_med_->setChecked(false);
     }
     if (name.empty()) return;
-    MediaPlayerWindow player(prompter_, to_qstring(session_.book().path(name)), to_qstring(name), view_);
+    const QString path = to_qstring(session_.book().path(name));
+    const QString shown = to_qstring(name);
+    if (is_mpeg_clip(shown)) {
+        if (prompter_.ask({kMpegQuestionTitle, kMpegQuestion, Icon::Question, Buttons::YesNo}) != Answer::Yes)
+            return;
+        chk_med_->setEnabled(false);
+        play_clip_to_end(prompter_, path, shown, view_);
+        chk_med_->setEnabled(true);
+        return;
+    }
+    show_loading_window(view_);
+    MediaPlayerWindow player(prompter_, path, shown, view_);
+    // Under the view's command strip, a little in from its left edge.
+    const QWidget* strip = view_->findChild<QWidget*>(QStringLiteral("Picture2"));
+    player.sit_at_bottom(view_->x() + 6, (strip ? strip->width() : view_->width()) - 4);
     player.exec();
 }
 

@@ -52,6 +52,8 @@ public:
     // Next/Prev/Done and F4/F5 of the picture window act on the view.
     std::function<void(bool forward)> step;
     std::function<void()> done;
+    // A right click on the picture pops up the view's options menu.
+    std::function<void()> options_menu;
 
 private:
     void update_states();

@@ -257,6 +257,7 @@ void RecipeView::build() {
     pictures_ = new RecipePictures(session_, prompter_, this);
     pictures_->step = [this](bool forward) { step(forward); };
     pictures_->done = [this] { close_recipe_view(); };
+    pictures_->options_menu = [this] { popup_options(); };
     sg->addWidget(pictures_->make_boxes(strip), 0, ++col, 2, 1);
     sg->setColumnStretch(col + 1, 1000 - 77 * (col - 1));
     lbl_hint_ = new QLabel(strip);
