@@ -13,6 +13,11 @@ namespace {
 void append_blanking_controls(std::string& out, std::string_view s, std::string_view kept = {}) {
     const std::size_t at = out.size();
     out.append(s);
+    // Most lines hold no control character at all: one pass that the
+    // compiler vectorises finds that out.
+    bool any = false;
+    for (char c : s) any |= static_cast<unsigned char>(c) < 0x20;
+    if (!any) return;
     for (std::size_t i = at; i < out.size(); ++i) {
         const char c = out[i];
         if (static_cast<unsigned char>(c) < 0x20 && kept.find(c) == std::string_view::npos) out[i] = ' ';
@@ -114,8 +119,8 @@ CategoryPair split_category_line(std::string_view line, std::size_t from) {
 
 std::string foreign_measure(std::string_view field, MeasureStyle style, bool amount_empty) {
     struct Word {
-        const char* abbreviation; // as Meal-Master writes it: two characters
-        const char* word;
+        std::string_view abbreviation; // as Meal-Master writes it: two characters
+        std::string_view word;
     };
     static constexpr Word kWords[] = {
         {"T ", "tbsp"},  {"t ", "tsp"},    {"c ", "Cup"},   {"lb", "Pound"},  {"qt", "Quart"},  {"pt", "Pint"},
@@ -127,11 +132,11 @@ std::string foreign_measure(std::string_view field, MeasureStyle style, bool amo
         if (field.empty()) return amount_empty ? "" : "Each";
         if (field == "C") return "Cup";
         for (const Word& w : kWords)
-            if (trim_trailing_spaces(w.abbreviation) == field) return w.word;
+            if (trim_trailing_spaces(w.abbreviation) == field) return std::string(w.word);
         return std::string(field);
     }
     for (const Word& w : kWords)
-        if (field == w.abbreviation) return w.word;
+        if (field == w.abbreviation) return std::string(w.word);
     if (style == MeasureStyle::MealMasterV8 && field == "  ") return "Each";
     return trim_trailing_spaces(field);
 }
