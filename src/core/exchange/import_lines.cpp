@@ -9,6 +9,7 @@ ImportLineReader::ImportLineReader(std::string text) : owned_(std::move(text)), 
 ImportLineReader::ImportLineReader(const std::string* text) : text_(*text) { blank_first_dc4(); }
 
 void ImportLineReader::blank_first_dc4() {
+    has_cr_ = std::memchr(text_.data(), '\r', text_.size()) != nullptr;
     // Most files hold none: then the lines are views of the text as it is.
     if (!std::memchr(text_.data(), '\x14', text_.size())) return;
     if (owned_.data() != text_.data()) {
@@ -32,7 +33,8 @@ std::string_view ImportLineReader::line_at(std::size_t from, std::size_t& next) 
     std::size_t left = text_.size() - from;
     const void* lf = std::memchr(begin, '\n', left);
     std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text_.data()) : text_.size();
-    if (const void* cr = std::memchr(begin, '\r', end - from))
+    // A file with LF alone at its line ends is searched once, not twice.
+    if (const void* cr = has_cr_ ? std::memchr(begin, '\r', end - from) : nullptr)
         end = static_cast<std::size_t>(static_cast<const char*>(cr) - text_.data());
     next = end;
     if (next < text_.size()) {

@@ -52,12 +52,14 @@ private:
     std::string_view line_at(std::size_t from, std::size_t& next) const;
     std::string_view take(std::size_t& pos) const;
     // Turns the first character 20 of every line into a space once, in a copy
-    // of the text when it is the caller's, so lines can be handed out as views.
+    // of the text when it is the caller's, so lines can be handed out as views;
+    // notes too whether the text holds a CR at all.
     void blank_first_dc4();
 
     std::string owned_;
     std::string_view text_;
     std::size_t pos_ = 0;
+    bool has_cr_ = true; // whether the text holds a CR anywhere
     bool ended_ = false;
     bool stopped_ = false;
     std::function<bool()> between_;

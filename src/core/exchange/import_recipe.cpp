@@ -150,8 +150,10 @@ std::string foreign_measure(std::string_view field, MeasureStyle style, bool amo
             if (trim_trailing_spaces(w.abbreviation) == field) return std::string(w.word);
         return std::string(field);
     }
-    for (const Word& w : kWords)
-        if (field == w.abbreviation) return std::string(w.word);
+    // Every abbreviation has two characters: compared as such, without a call per word.
+    if (field.size() == 2)
+        for (const Word& w : kWords)
+            if (w.abbreviation[0] == field[0] && w.abbreviation[1] == field[1]) return std::string(w.word);
     if (style == MeasureStyle::MealMasterV8 && field == "  ") return "Each";
     return trim_trailing_spaces(field);
 }
