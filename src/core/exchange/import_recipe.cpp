@@ -1,8 +1,6 @@
 #include "exchange/import_recipe.hpp"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 #include "store/text.hpp"
 
@@ -10,29 +8,13 @@ namespace sap {
 
 namespace {
 
-// Whether any byte is below 20 hex, eight bytes at a time: a byte below it
-// borrows through its high bit, which only a byte that had it clear can show.
-bool has_control_character(std::string_view s) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        std::uint64_t x;
-        std::memcpy(&x, s.data() + i, 8);
-        if ((x - kOnes * 0x20) & ~x & kHighs) return true;
-    }
-    for (; i < s.size(); ++i)
-        if (static_cast<unsigned char>(s[i]) < 0x20) return true;
-    return false;
-}
-
 // Appends the text with every control character not in `kept` as a space;
 // recipes are read a line at a time, so no copy of the line is made first.
 void append_blanking_controls(std::string& out, std::string_view s, std::string_view kept = {}) {
     const std::size_t at = out.size();
     out.append(s);
     // Most lines hold no control character at all.
-    if (!has_control_character(s)) return;
+    if (!has_byte_below(s, 0x20)) return;
     for (std::size_t i = at; i < out.size(); ++i) {
         const char c = out[i];
         if (static_cast<unsigned char>(c) < 0x20 && kept.find(c) == std::string_view::npos) out[i] = ' ';
