@@ -21,6 +21,16 @@ void append_blanking_controls(std::string& out, std::string_view s, std::string_
     }
 }
 
+void append_ingredient_line(std::string& out, std::string_view amount, std::string_view measure,
+                            std::string_view description) {
+    out.reserve(out.size() + amount.size() + measure.size() + description.size() + 2);
+    append_blanking_controls(out, amount);
+    out += '\t';
+    append_blanking_controls(out, measure);
+    out += '\t';
+    append_blanking_controls(out, description);
+}
+
 } // namespace
 
 void ImportedRecipe::clear() {
@@ -28,6 +38,7 @@ void ImportedRecipe::clear() {
     category.clear();
     subcategory.clear();
     serves.clear();
+    for (std::string& line : ingredients) spare_lines.push_back(std::move(line));
     ingredients.clear();
     directions.clear();
     directions_length = 0;
@@ -38,6 +49,21 @@ void ImportedRecipe::clear() {
 void ImportedRecipe::add_ingredient(std::string line) {
     if (ingredients.size() < static_cast<std::size_t>(kMaxIngredientLines)) ingredients.push_back(std::move(line));
     else truncated = lines_dropped = true;
+}
+
+void ImportedRecipe::add_ingredient(std::string_view amount, std::string_view measure, std::string_view description) {
+    if (ingredients.size() >= static_cast<std::size_t>(kMaxIngredientLines)) {
+        truncated = lines_dropped = true;
+        return;
+    }
+    std::string line;
+    if (!spare_lines.empty()) {
+        line = std::move(spare_lines.back());
+        spare_lines.pop_back();
+    }
+    line.clear();
+    append_ingredient_line(line, amount, measure, description);
+    ingredients.push_back(std::move(line));
 }
 
 void ImportedRecipe::add_directions_text(std::string_view text) {
@@ -142,12 +168,7 @@ std::string foreign_measure(std::string_view field, MeasureStyle style, bool amo
 
 std::string ingredient_line(std::string_view amount, std::string_view measure, std::string_view description) {
     std::string out;
-    out.reserve(amount.size() + measure.size() + description.size() + 2);
-    append_blanking_controls(out, amount);
-    out += '\t';
-    append_blanking_controls(out, measure);
-    out += '\t';
-    append_blanking_controls(out, description);
+    append_ingredient_line(out, amount, measure, description);
     return out;
 }
 

@@ -133,10 +133,8 @@ void meal_master_ingredients(std::string_view line, bool v8, ImportedRecipe& r) 
     second = second && line_chars(line, 41, 41) == " " && amount_like(line_chars(line, 42, 48));
     // With a second column the first one's description ends where it begins.
     const std::string_view description1 = spaces_trimmed(second ? line_chars(line, 12, 41) : line_chars(line, 12, 61));
-    r.add_ingredient(ingredient_line(amount_field(line, 1), foreign_measure(line_chars(line, 9, 10), style, false),
-                                     description1));
-    if (second)
-        r.add_ingredient(ingredient_line(amount2, foreign_measure(line_chars(line, 50, 51), style, false), description2));
+    r.add_ingredient(amount_field(line, 1), foreign_measure(line_chars(line, 9, 10), style, false), description1);
+    if (second) r.add_ingredient(amount2, foreign_measure(line_chars(line, 50, 51), style, false), description2);
 }
 
 void parse_meal_master(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink, bool v8) {
