@@ -13,7 +13,7 @@ using test::ImportBook;
 std::vector<std::string> read_all(const std::string& text, int calls) {
     ImportLineReader in(text);
     std::vector<std::string> out;
-    for (int i = 0; i < calls; ++i) out.push_back(read_import_line(in));
+    for (int i = 0; i < calls; ++i) out.emplace_back(read_import_line(in));
     return out;
 }
 
@@ -29,8 +29,22 @@ TEST(ImportLines, TheLastLineIsReadAsEof) {
         {"only\r\n", {"EOF", "EOF", "EOF", "EOF"}},
         {"", {"EOF", "EOF", "EOF", "EOF"}},
         {"x\x14y\x14z\r\nend", {"x y\x14z", "EOF", "EOF", "EOF"}},
+        {"\x14" "a\x14\rb\x14\x14\nc\n", {" a\x14", "b \x14", "EOF", "EOF"}},
     };
     for (const Case& c : cases) EXPECT_EQ(read_all(c.text, 4), c.lines) << c.text;
+}
+
+TEST(ImportLines, BorrowedTextStaysAsItIsAndLinesStayValid) {
+    const std::string text = "a\x14" "b\nsecond\nthird\nlast";
+    ImportLineReader in(&text);
+    const std::string_view first = in.read();
+    const std::string_view second = in.read();
+    EXPECT_EQ(in.peek_past_blank(), "third");
+    EXPECT_EQ(in.read(), "third");
+    EXPECT_EQ(in.read(), "EOF");
+    EXPECT_EQ(first, "a b");
+    EXPECT_EQ(second, "second");
+    EXPECT_EQ(text, "a\x14" "b\nsecond\nthird\nlast");
 }
 
 TEST(ImportLines, PeekAndStopping) {

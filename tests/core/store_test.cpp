@@ -59,6 +59,26 @@ struct Book {
     std::int64_t size(const char* f) const { return static_cast<std::int64_t>(fs::file_size(dir / f)); }
 };
 
+TEST(Text, ByteBelowIsFoundAtEveryPlaceAndLength) {
+    struct Case {
+        unsigned char below, flip, hit, miss;
+    };
+    // Control characters; and the three fraction characters, which are neighbours.
+    const Case cases[] = {{0x20, 0, 0x1F, 0x20}, {0x20, 0, 0x00, 0xFF}, {0x20, 0, 0x09, 0xA0},
+                          {3, 0xBC, 0xBC, 0xBB}, {3, 0xBC, 0xBE, 0xBF}, {3, 0xBC, 0xBD, 0x3C}};
+    for (const Case& c : cases)
+        for (std::size_t len = 1; len <= 19; ++len) {
+            std::string s(len, static_cast<char>(c.miss));
+            EXPECT_FALSE(has_byte_below(s, c.below, c.flip)) << int(c.miss) << " " << len;
+            for (std::size_t at = 0; at < len; ++at) {
+                std::string t = s;
+                t[at] = static_cast<char>(c.hit);
+                EXPECT_TRUE(has_byte_below(t, c.below, c.flip)) << int(c.hit) << " at " << at << " of " << len;
+            }
+        }
+    EXPECT_FALSE(has_byte_below("", 0x20));
+}
+
 TEST(Records, IndexRecordLayoutIsByteExact) {
     IndexRecord r;
     r.name = "Apple Pie";

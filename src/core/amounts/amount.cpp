@@ -453,12 +453,15 @@ void make_short_form(std::string& line) {
     replace_first_in(line, "3/4", std::string_view(&kThreeQuartersChar, 1), start);
 }
 
+bool holds_fraction_character(std::string_view line) {
+    // Nearly every line holds none of the three characters, which are
+    // neighbours: one pass over the line for all three tells so.
+    static_assert(kHalfChar == kQuarterChar + 1 && kThreeQuartersChar == kQuarterChar + 2);
+    return has_byte_below(line, 3, static_cast<unsigned char>(kQuarterChar));
+}
+
 void make_long_form(std::string& line) {
-    // Nearly every line holds none of the three characters: one pass without
-    // early exits tells so quicker than looking for each.
-    bool any = false;
-    for (char c : line) any |= (c == kQuarterChar) | (c == kHalfChar) | (c == kThreeQuartersChar);
-    if (!any) return;
+    if (!holds_fraction_character(line)) return;
     const std::size_t start = form_start(line);
     replace_first_in(line, std::string_view(&kQuarterChar, 1), "1/4", start);
     replace_first_in(line, std::string_view(&kHalfChar, 1), "1/2", start);

@@ -112,6 +112,8 @@ std::string to_long_form(std::string_view line);
 // The same on a line in place.
 void make_short_form(std::string& line);
 void make_long_form(std::string& line);
+// Whether the line holds a fraction character (the long form changes only such a line).
+bool holds_fraction_character(std::string_view line);
 
 // A whole-number figure right-aligned in 6 columns; a negative (unknown)
 // figure shows as "?". Longer texts are returned unchanged.

@@ -285,7 +285,9 @@ bool Importer::finish_imported_recipe(ImportedRecipe& r) {
             if (skipped_why.empty()) skipped_why = "skipped: not chosen for import";
         }
     }
-    const std::string compared = r.compare_upper_case ? upper_case_cp1252(r.name) : r.name;
+    // The name as compared is only made when duplicates are looked for.
+    std::string compared;
+    if (options_.stop_on_duplicates) compared = r.compare_upper_case ? upper_case_cp1252(r.name) : r.name;
     if (options_.stop_on_duplicates && duplicate(compared)) {
         Answer a = prompter_.ask({std::string(kDuplicateTitle), duplicate_question(compared), Icon::Question,
                                   Buttons::YesNoCancel, 0, true});

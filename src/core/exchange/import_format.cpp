@@ -59,7 +59,7 @@ ImportFormat detect_import_format(std::string_view path, std::string_view line1,
 ImportFormat detect_import_format_in_text(std::string_view path, const std::string& text, int* skip) {
     if (skip) *skip = 0;
     ImportLineReader in(&text);
-    std::string lines[3] = {in.read(), in.read(), in.read()};
+    std::string_view lines[3] = {in.read(), in.read(), in.read()};
     ImportFormat found = detect_import_format(path, lines[0], lines[1], lines[2]);
     // A page saved from a recipe site, whatever its name: its JSON-LD block
     // tells it from the program's own pages.
@@ -69,14 +69,14 @@ ImportFormat detect_import_format_in_text(std::string_view path, const std::stri
     // Blank lines before the first recipe: look again from the first line with text.
     ImportLineReader again(&text);
     int blank = 0;
-    std::string first = again.read();
+    std::string_view first = again.read();
     while (!again.at_end() && is_blank(first) && blank < 100) {
         ++blank;
         first = again.read();
     }
     if (again.at_end() || is_blank(first)) return found;
-    std::string second = again.read();
-    std::string third = again.read();
+    std::string_view second = again.read();
+    std::string_view third = again.read();
     found = detect_import_format(path, first, second, third);
     if (found != ImportFormat::Unknown && skip) *skip = blank;
     return found;

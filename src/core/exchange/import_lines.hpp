@@ -1,6 +1,8 @@
 #pragma once
 // The line reader every import parser reads through. It works on the whole
-// file held in memory, already converted to Windows-1252.
+// file held in memory, already converted to Windows-1252, and hands out views
+// of its lines: a line stays valid as long as the reader, so a parser keeps
+// one without a copy.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -23,15 +25,15 @@ public:
     // character 20 in it turned into a space. The last line of the text is
     // never handed out: "EOF" comes in its place, and again at every later
     // call, so every format ends with a line its parser does not need.
-    std::string read();
+    std::string_view read();
     // What read() would return next, without moving on.
-    std::string peek() const;
+    std::string_view peek() const;
     // Whether the next read() gives the end of the text rather than a line
     // (a line that merely reads "EOF" is a line).
     bool next_is_end() const;
     // What read() would return at the next line holding more than spaces and
     // TABs, without moving on: "EOF" when only blank lines are left.
-    std::string peek_past_blank() const;
+    std::string_view peek_past_blank() const;
     // True once "EOF" has been handed out (a line that merely reads "EOF" in
     // the middle of a file does not count).
     bool at_end() const { return ended_; }
@@ -48,17 +50,22 @@ public:
 private:
     // The line starting at `from`: its text and where the next one starts.
     std::string_view line_at(std::size_t from, std::size_t& next) const;
-    std::string take(std::size_t& pos) const;
+    std::string_view take(std::size_t& pos) const;
+    // Turns the first character 20 of every line into a space once, in a copy
+    // of the text when it is the caller's, so lines can be handed out as views;
+    // notes too whether the text holds a CR at all.
+    void blank_first_dc4();
 
     std::string owned_;
     std::string_view text_;
     std::size_t pos_ = 0;
+    bool has_cr_ = true; // whether the text holds a CR anywhere
     bool ended_ = false;
     bool stopped_ = false;
     std::function<bool()> between_;
 };
 
 // read_import_line as the parsers call it.
-inline std::string read_import_line(ImportLineReader& reader) { return reader.read(); }
+inline std::string_view read_import_line(ImportLineReader& reader) { return reader.read(); }
 
 } // namespace sap

@@ -13,10 +13,22 @@ namespace {
 void append_blanking_controls(std::string& out, std::string_view s, std::string_view kept = {}) {
     const std::size_t at = out.size();
     out.append(s);
+    // Most lines hold no control character at all.
+    if (!has_byte_below(s, 0x20)) return;
     for (std::size_t i = at; i < out.size(); ++i) {
         const char c = out[i];
         if (static_cast<unsigned char>(c) < 0x20 && kept.find(c) == std::string_view::npos) out[i] = ' ';
     }
+}
+
+void append_ingredient_line(std::string& out, std::string_view amount, std::string_view measure,
+                            std::string_view description) {
+    out.reserve(out.size() + amount.size() + measure.size() + description.size() + 2);
+    append_blanking_controls(out, amount);
+    out += '\t';
+    append_blanking_controls(out, measure);
+    out += '\t';
+    append_blanking_controls(out, description);
 }
 
 } // namespace
@@ -26,6 +38,7 @@ void ImportedRecipe::clear() {
     category.clear();
     subcategory.clear();
     serves.clear();
+    for (std::string& line : ingredients) spare_lines.push_back(std::move(line));
     ingredients.clear();
     directions.clear();
     directions_length = 0;
@@ -36,6 +49,21 @@ void ImportedRecipe::clear() {
 void ImportedRecipe::add_ingredient(std::string line) {
     if (ingredients.size() < static_cast<std::size_t>(kMaxIngredientLines)) ingredients.push_back(std::move(line));
     else truncated = lines_dropped = true;
+}
+
+void ImportedRecipe::add_ingredient(std::string_view amount, std::string_view measure, std::string_view description) {
+    if (ingredients.size() >= static_cast<std::size_t>(kMaxIngredientLines)) {
+        truncated = lines_dropped = true;
+        return;
+    }
+    std::string line;
+    if (!spare_lines.empty()) {
+        line = std::move(spare_lines.back());
+        spare_lines.pop_back();
+    }
+    line.clear();
+    append_ingredient_line(line, amount, measure, description);
+    ingredients.push_back(std::move(line));
 }
 
 void ImportedRecipe::add_directions_text(std::string_view text) {
@@ -114,8 +142,8 @@ CategoryPair split_category_line(std::string_view line, std::size_t from) {
 
 std::string foreign_measure(std::string_view field, MeasureStyle style, bool amount_empty) {
     struct Word {
-        const char* abbreviation; // as Meal-Master writes it: two characters
-        const char* word;
+        std::string_view abbreviation; // as Meal-Master writes it: two characters
+        std::string_view word;
     };
     static constexpr Word kWords[] = {
         {"T ", "tbsp"},  {"t ", "tsp"},    {"c ", "Cup"},   {"lb", "Pound"},  {"qt", "Quart"},  {"pt", "Pint"},
@@ -127,23 +155,20 @@ std::string foreign_measure(std::string_view field, MeasureStyle style, bool amo
         if (field.empty()) return amount_empty ? "" : "Each";
         if (field == "C") return "Cup";
         for (const Word& w : kWords)
-            if (trim_trailing_spaces(w.abbreviation) == field) return w.word;
+            if (trim_trailing_spaces(w.abbreviation) == field) return std::string(w.word);
         return std::string(field);
     }
-    for (const Word& w : kWords)
-        if (field == w.abbreviation) return w.word;
+    // Every abbreviation has two characters: compared as such, without a call per word.
+    if (field.size() == 2)
+        for (const Word& w : kWords)
+            if (w.abbreviation[0] == field[0] && w.abbreviation[1] == field[1]) return std::string(w.word);
     if (style == MeasureStyle::MealMasterV8 && field == "  ") return "Each";
     return trim_trailing_spaces(field);
 }
 
 std::string ingredient_line(std::string_view amount, std::string_view measure, std::string_view description) {
     std::string out;
-    out.reserve(amount.size() + measure.size() + description.size() + 2);
-    append_blanking_controls(out, amount);
-    out += '\t';
-    append_blanking_controls(out, measure);
-    out += '\t';
-    append_blanking_controls(out, description);
+    append_ingredient_line(out, amount, measure, description);
     return out;
 }
 

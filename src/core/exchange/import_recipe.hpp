@@ -33,11 +33,17 @@ struct ImportedRecipe {
     // MasterCook and Meal-Master look for duplicates by the upper-cased name,
     // the other formats by the name as read.
     bool compare_upper_case = false;
+    // The lines of earlier recipes, kept by clear() for their storage.
+    std::vector<std::string> spare_lines;
 
     void clear();
     // Holds the line while fewer than 48 are held; drops it and marks the
     // recipe truncated otherwise.
     void add_ingredient(std::string line);
+    // The same for the line ingredient_line makes of the parts, built in the
+    // storage of a line of an earlier recipe: a long import allocates nothing
+    // per line.
+    void add_ingredient(std::string_view amount, std::string_view measure, std::string_view description);
     // Appends the text and a line break while the directions hold at most
     // 6000 characters; later lines are dropped (the parser keeps reading to
     // the end of the recipe). Control characters other than TAB and the line

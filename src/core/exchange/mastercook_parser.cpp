@@ -53,7 +53,7 @@ std::string mastercook_ingredient(std::string_view line) {
 }
 
 void parse_mastercook(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink) {
-    std::string line = in.read();
+    std::string_view line = in.read();
     while (!in.at_end() && !is_mastercook_start(line)) line = in.read();
     while (!in.at_end()) {
         std::string name;

@@ -133,22 +133,20 @@ void meal_master_ingredients(std::string_view line, bool v8, ImportedRecipe& r) 
     second = second && line_chars(line, 41, 41) == " " && amount_like(line_chars(line, 42, 48));
     // With a second column the first one's description ends where it begins.
     const std::string_view description1 = spaces_trimmed(second ? line_chars(line, 12, 41) : line_chars(line, 12, 61));
-    r.add_ingredient(ingredient_line(amount_field(line, 1), foreign_measure(line_chars(line, 9, 10), style, false),
-                                     description1));
-    if (second)
-        r.add_ingredient(ingredient_line(amount2, foreign_measure(line_chars(line, 50, 51), style, false), description2));
+    r.add_ingredient(amount_field(line, 1), foreign_measure(line_chars(line, 9, 10), style, false), description1);
+    if (second) r.add_ingredient(amount2, foreign_measure(line_chars(line, 50, 51), style, false), description2);
 }
 
 void parse_meal_master(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink, bool v8) {
     const std::size_t col = v8 ? 14 : 13;
-    std::string line = in.read();
+    std::string_view line = in.read();
     while (!in.at_end()) {
         // The head: the title line after the recipe's first line (some
         // programs leave out the blank line between), the categories and the
         // yield, each read from its label on.
         r.clear();
         r.compare_upper_case = true;
-        std::string title = in.read();
+        std::string title(in.read());
         while (!in.at_end() && is_blank(title)) title = in.read();
         if (in.at_end()) return;
         title = align_field(title, "Title:", col);
@@ -188,7 +186,7 @@ void parse_meal_master(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink
             }
             // A short line ends the list unless another section follows it.
             if (v8 && visible_length(line) < 3) {
-                std::string next = in.read();
+                std::string_view next = in.read();
                 line = next;
                 if (!is_heading(next, v8)) break; // the first line of the directions
             }

@@ -23,7 +23,7 @@ void commas_to_tabs(std::string& line) {
 } // namespace
 
 void parse_own_export(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink) {
-    std::string line = in.read();
+    std::string line(in.read());
     while (!in.at_end() && !is_separator(line)) line = in.read();
     while (!in.at_end()) {
         std::string name;
@@ -56,7 +56,7 @@ void parse_own_export(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink)
         line = in.read();
         while (!in.at_end()) {
             if (line == "+++") {
-                std::string next = in.peek_past_blank();
+                std::string_view next = in.peek_past_blank();
                 if (next == kImportEof || is_separator(next)) break;
             }
             r.add_directions_line(line);

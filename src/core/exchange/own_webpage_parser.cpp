@@ -69,7 +69,7 @@ std::string table_row(std::string_view row) {
 // merely reads "EOF" is text.
 bool closes_directions(const ImportLineReader& in) {
     if (in.next_is_end()) return true;
-    const std::string next = in.peek();
+    const std::string_view next = in.peek();
     return next.starts_with("<IMG") || next.find("media:") != std::string_view::npos ||
            next.starts_with("-----") || next.starts_with("</BODY>") || next.starts_with("<HTML>");
 }
@@ -194,7 +194,7 @@ std::string decode_html_text(std::string_view s) {
 
 void parse_own_web_page(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink) {
     int position = 0;
-    std::string line = in.read();
+    std::string_view line = in.read();
     while (!in.at_end() && !line.starts_with("<HTML>")) line = in.read();
     while (!in.at_end()) {
         r.clear();
@@ -204,9 +204,9 @@ void parse_own_web_page(ImportLineReader& in, ImportedRecipe& r, ImportSink& sin
         for (int k = 0; k < 6; ++k) heading = in.read();
         if (in.at_end()) return;
         r.name = blank_controls(between(heading, "<H2>", "</H2>", 5, 44).substr(0, 40));
-        std::string cat = in.read();
+        std::string cat(in.read());
         in.read();
-        std::string sub = in.read();
+        std::string sub(in.read());
         // A backup gives every recipe back as it was, the case of its categories included.
         const auto cased = [&sink](std::string s) { return sink.restoring() ? s : upper_case_cp1252(s); };
         r.category = cased(field(decode_html_text(line_from(cat, 10)), 25));

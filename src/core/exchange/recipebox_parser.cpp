@@ -41,11 +41,11 @@ void parse_recipe_box(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink)
         r.serves = recipe_box_serves(line_chars(in.read(), 16, 18));
         r.category = blank_controls(upper_case_cp1252(trim_spaces(line_chars(in.read(), 16, 40))));
         sink.categories_read(r.category, "");
-        std::string second = in.read();
+        std::string_view second = in.read();
         if (r.category.empty()) r.category = blank_controls(upper_case_cp1252(line_chars(second, 16, 40)));
         for (int k = 0; k < 3; ++k) in.read();
 
-        std::string line = in.read();
+        std::string_view line = in.read();
         while (!in.at_end() && line_chars(line, 3, 14) != "Preparation:") {
             if (!is_blank(line)) r.add_ingredient(recipe_box_ingredient(line));
             line = in.read();

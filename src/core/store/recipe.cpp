@@ -269,10 +269,17 @@ int RecipeStore::write_recipe() {
     bytes.clear();
     std::string line;
     for (int i = 0; i < lines; ++i) {
-        line.assign(current.ingredients[static_cast<std::size_t>(i)]);
-        make_long_form(line);
-        line.resize(kIngredientLineLength, ' ');
-        bytes += line;
+        std::string_view stored = current.ingredients[static_cast<std::size_t>(i)];
+        // Only a line with a fraction character changes in the long form;
+        // every other one goes straight into the records.
+        if (holds_fraction_character(stored)) {
+            line.assign(stored);
+            make_long_form(line);
+            stored = line;
+        }
+        stored = stored.substr(0, kIngredientLineLength);
+        bytes += stored;
+        bytes.append(kIngredientLineLength - stored.size(), ' ');
     }
     write_runs(ing, allocate(p.ingredient_records, old_lines, lines, ing.count()), bytes);
     p.ingredient_count = lines;

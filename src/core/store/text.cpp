@@ -2,8 +2,28 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace sap {
+
+bool has_byte_below(std::string_view s, unsigned char below, unsigned char flip) {
+    // A byte below `below` borrows through its high bit in the subtraction,
+    // which only a byte that had that bit clear can show; a borrow from the
+    // byte beneath only comes after a byte that was below already.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const std::uint64_t flips = kOnes * flip;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, s.data() + i, 8);
+        x ^= flips;
+        if ((x - kOnes * below) & ~x & kHighs) return true;
+    }
+    for (; i < s.size(); ++i)
+        if ((static_cast<unsigned char>(s[i]) ^ flip) < below) return true;
+    return false;
+}
 
 std::string trim_trailing_spaces(std::string_view s) {
     std::size_t end = s.size();

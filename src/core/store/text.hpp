@@ -18,6 +18,11 @@ std::string_view spaces_trimmed(std::string_view s);
 // Cuts at width or pads with spaces to exactly width bytes.
 std::string pad_to(std::string_view s, std::size_t width);
 
+// Whether any byte of s, XORed with `flip`, is below `below` (at most 128):
+// for "is there a control character" (0, 20 hex) or "one of three
+// neighbouring bytes" (the first of them, 3), eight bytes at a time.
+bool has_byte_below(std::string_view s, unsigned char below, unsigned char flip = 0);
+
 // Replaces every occurrence of one byte by another.
 std::string replace_char(std::string_view s, char from, char to);
 
