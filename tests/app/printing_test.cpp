@@ -348,6 +348,11 @@ private slots:
             for (int x = 0; x < picture_page.width(); ++x) reds += picture_page.pixel(x, y) == qRgb(255, 0, 0);
         QVERIFY(reds > 100); // 0.39 of 60 x 40 pixels
         QVERIFY(p.prompter.titled("Missing Picture - Cannot Preview").empty());
+        // Opened while the picture's size is set: the picture page alone, from the start.
+        PrintPreviewWindow sizing(p.session(), p.prompter, p.session().store().current, true, nullptr, true);
+        sizing.show();
+        QVERIFY(!child<QWidget>(&sizing, "fra_preview")->isEnabled());
+        QVERIFY(sizing.page() == picture_page);
         QFile::remove(QString::fromStdString(p.dir + "pie.png"));
         child<QRadioButton>(&with_picture, "opt_picture")->click();
         QCOMPARE(p.prompter.titled("Missing Picture - Cannot Preview").size(), std::size_t(1));

@@ -208,6 +208,27 @@ private slots:
         v->close();
     }
 
+    // Alt with a letter no control claims is a command key gone astray; it
+    // must not type its letter into the recipe.
+    void altLettersTypeNothing() {
+        Running run({{"Apple", "4", {}, "Peel."}});
+        RecipeView* v = run.open(0);
+        auto* dirs = child<QPlainTextEdit>(v, "txt_directions");
+        QApplication::setActiveWindow(v);
+        dirs->setFocus();
+        dirs->moveCursor(QTextCursor::End);
+        QCOMPARE(QApplication::focusWidget(), dirs);
+        for (Qt::Key k : {Qt::Key_P, Qt::Key_Q, Qt::Key_Z})
+            QTest::keyClick(QApplication::focusWidget(), k, Qt::AltModifier);
+        QCOMPARE(dirs->toPlainText(), QStringLiteral("Peel."));
+        QVERIFY(!v->directions_modified());
+        // Plain and capital letters still type.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ab"));
+        QCOMPARE(dirs->toPlainText(), QStringLiteral("Peel.Ab"));
+        run.prompter.will_answer("SAVE MODIFIED RECIPE?", Answer::No);
+        v->close();
+    }
+
     void caseCommandsAndClipboard() {
         Running run({{"Sugar Pie", "8", {"   \tSOURCE\tmom's book", "1\tcup\tbrown sugar"}, "mix well. bake."}});
         RecipeView* v = run.open(0);

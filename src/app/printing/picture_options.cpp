@@ -128,7 +128,7 @@ PictureOptionsWindow::PictureOptionsWindow(Session& session, Prompter& prompter,
         PictureRecord before = rec;
         store_picture_settings(session_.settings, rec);
         session_.book().write_picture(record_, rec);
-        PrintPreviewWindow window(session_, prompter_, session_.store().current, false, this);
+        PrintPreviewWindow window(session_, prompter_, session_.store().current, false, this, size_mode_);
         window.exec();
         session_.book().write_picture(record_, before);
     });

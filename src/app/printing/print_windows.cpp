@@ -198,9 +198,9 @@ void RecipeListWindow::print() {
 // --- ppview ---------------------------------------------------------------------
 
 PrintPreviewWindow::PrintPreviewWindow(Session& session, Prompter& prompter, const CurrentRecipe& recipe,
-                                       bool from_main, QWidget* parent)
+                                       bool from_main, QWidget* parent, bool picture_only)
     : Dialog(session.settings, "ppview", QStringLiteral("Print Preview"), help_topic::print_preview, parent),
-      session_(session), prompter_(prompter), recipe_(recipe), from_main_(from_main) {
+      session_(session), prompter_(prompter), recipe_(recipe), from_main_(from_main), picture_only_(picture_only) {
     auto* h = new QHBoxLayout(this);
     picture1_ = named(new QLabel(this), "Picture1");
     picture1_->setFixedSize(twips_to_pixels(this, 4812), twips_to_pixels(this, 6252));
@@ -233,8 +233,9 @@ PrintPreviewWindow::PrintPreviewWindow(Session& session, Prompter& prompter, con
         } catch (const std::exception&) {
         }
     }
-    frame->setEnabled(picture_page);
-    connect(opt_recipe_, &QRadioButton::clicked, this, [this] { draw_recipe(); });
+    frame->setEnabled(picture_page && !picture_only_);
+    if (picture_only_) opt_picture_->setChecked(true);
+    connect(opt_recipe_, &QRadioButton::clicked, this, [this] { picture_only_ ? draw_picture() : draw_recipe(); });
     connect(opt_picture_, &QRadioButton::clicked, this, [this] { draw_picture(); });
     connect(help, &QPushButton::clicked, this, [] { open_help(help_topic::print_preview); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -244,7 +245,7 @@ void PrintPreviewWindow::showEvent(QShowEvent* e) {
     Dialog::showEvent(e);
     if (!drawn_) {
         drawn_ = true;
-        draw_recipe();
+        picture_only_ ? draw_picture() : draw_recipe();
     }
 }
 

@@ -75,9 +75,10 @@ private:
 class PrintPreviewWindow : public Dialog {
     Q_OBJECT
 public:
-    // `recipe` is the working copy to show.
+    // `recipe` is the working copy to show. `picture_only`: opened while the
+    // picture's size is being set, where the picture page is all there is to see.
     PrintPreviewWindow(Session& session, Prompter& prompter, const CurrentRecipe& recipe, bool from_main,
-                       QWidget* parent = nullptr);
+                       QWidget* parent = nullptr, bool picture_only = false);
     const QImage& page() const { return page_; }
     void draw_recipe();
     void draw_picture();
@@ -90,6 +91,7 @@ private:
     Prompter& prompter_;
     const CurrentRecipe& recipe_;
     bool from_main_;
+    bool picture_only_;
     bool drawn_ = false;
     QLabel* picture1_;
     QRadioButton* opt_recipe_;

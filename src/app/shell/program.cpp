@@ -4,6 +4,7 @@
 
 #include "nutrition/print_source.hpp"
 #include "printing/print_paths.hpp"
+#include "shell/alt_key_guard.hpp"
 #include "shell/app_style.hpp"
 #include "shell/main_window.hpp"
 #include "shell/program_dir.hpp"
@@ -15,6 +16,7 @@ namespace sap {
 
 Program::Program(std::string program_dir, Prompter& prompter)
     : session_(std::move(program_dir)), prompter_(prompter) {
+    install_alt_key_guard();
     print_nutrition_source() = program_nutrition_source(session_);
     set_guide_media_player([this](const std::string& name, QWidget* guide) {
         play_guide_clip(session_, prompter_, name, guide);
