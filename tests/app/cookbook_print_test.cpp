@@ -93,7 +93,7 @@ private slots:
         });
         test::key(Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(caption, QStringLiteral("Select Recipes For Cookbook"));
-        QCOMPARE(action, QStringLiteral("&Cover"));
+        QCOMPARE(action, QStringLiteral("C&over"));
         QCOMPARE(p.main()->action(QStringLiteral("tb_cook"))->toolTip(), QStringLiteral("Print Cookbook"));
     }
 

@@ -586,6 +586,27 @@ private slots:
         QCOMPARE(read_bytes(out), run.exported({1, 2}));
     }
 
+    // Each Alt letter of the selector names one control in every mode (Copy
+    // RSW, Cover and Cancel once all claimed C, so Alt+C only moved the focus).
+    void selectionWindowAltLettersAreUnique() {
+        Running run({{"Cake", "", {}, ""}});
+        MainList main_list;
+        list_all(run.book(), main_list);
+        for (SelectionMode mode : {SelectionMode::Shopping, SelectionMode::Export, SelectionMode::GroupDelete,
+                                   SelectionMode::Print, SelectionMode::Cookbook}) {
+            RecipeSelectionWindow w(run.session(), run.prompter, main_list, mode, run.main());
+            QMap<QChar, QString> seen;
+            for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
+                const QString text = b->text();
+                const qsizetype amp = text.indexOf(QLatin1Char('&'));
+                if (amp < 0 || amp + 1 >= text.size()) continue;
+                const QChar letter = text.at(amp + 1).toLower();
+                QVERIFY2(!seen.contains(letter), qPrintable(seen.value(letter) + QStringLiteral(" and ") + text));
+                seen.insert(letter, text);
+            }
+        }
+    }
+
     void selectionWindowOptionsAndCount() {
         Running run({{"Cake", "", {}, ""}, {"Apple Pie", "", {}, ""}, {"Bread", "", {}, ""}, {"Dumpling", "", {}, ""}});
         QVERIFY(run.session().set_marked(3, true)); // Bread
@@ -595,7 +616,7 @@ private slots:
         w.show();
         QCOMPARE(w.objectName(), QStringLiteral("shoplist"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Select Recipes For Group Delete"));
-        QCOMPARE(w.cmd_action->text(), QStringLiteral("&Delete"));
+        QCOMPARE(w.cmd_action->text(), QStringLiteral("De&lete"));
         QVERIFY(w.opt_all->isChecked());
         QVERIFY(!w.cmd_action->isEnabled());
         auto texts = [&w] {

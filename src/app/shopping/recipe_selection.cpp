@@ -29,13 +29,15 @@ struct ModeTexts {
     const char* action;
 };
 
+// Copy RSW, Cover and Cancel all claimed C, Select All and Select S, Delete
+// and Deselect All D; each Alt letter now names one control in every mode.
 ModeTexts mode_texts(SelectionMode mode) {
     switch (mode) {
     case SelectionMode::Shopping: return {"Create Shopping List", "&Build"};
     case SelectionMode::Export: return {"Select Recipes For Export", "&Export"};
-    case SelectionMode::GroupDelete: return {"Select Recipes For Group Delete", "&Delete"};
+    case SelectionMode::GroupDelete: return {"Select Recipes For Group Delete", "De&lete"};
     case SelectionMode::Print: return {"Select Recipes For Group Print", "&Print"};
-    case SelectionMode::Cookbook: return {"Select Recipes For Cookbook", "&Cover"};
+    case SelectionMode::Cookbook: return {"Select Recipes For Cookbook", "C&over"};
     }
     return {"", ""};
 }
@@ -104,14 +106,14 @@ RecipeSelectionWindow::RecipeSelectionWindow(Session& session, Prompter& prompte
     auto* ol = new QVBoxLayout(options);
     opt_all = named(new QRadioButton(QStringLiteral("&All Recipes"), options), "opt_all");
     opt_marked = named(new QRadioButton(QStringLiteral("&Marked Only"), options), "opt_marked");
-    opt_copy_rsw = named(new QRadioButton(QStringLiteral("&Copy RSW"), options), "opt_copy_rsw");
+    opt_copy_rsw = named(new QRadioButton(QStringLiteral("Copy &RSW"), options), "opt_copy_rsw");
     opt_copy_rsw->setToolTip(QStringLiteral("The recipes of the main list as it shows them now."));
     ol->addWidget(opt_all);
     ol->addWidget(opt_marked);
     ol->addWidget(opt_copy_rsw);
     side->addWidget(options);
 
-    chk_select_all = named(new QCheckBox(QStringLiteral("&Select All"), this), "chk_select_all");
+    chk_select_all = named(new QCheckBox(QStringLiteral("Selec&t All"), this), "chk_select_all");
     chk_deselect_all = named(new QCheckBox(QStringLiteral("&Deselect All"), this), "chk_deselect_all");
     side->addWidget(chk_select_all);
     side->addWidget(chk_deselect_all);
