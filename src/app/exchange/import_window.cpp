@@ -14,16 +14,12 @@
 #include "exchange/import_report_window.hpp"
 #include "exchange/window_look.hpp"
 #include "help/help_viewer.hpp"
+#include "shell/named.hpp"
 #include "shell/qtext.hpp"
 
 namespace sap {
 
 namespace {
-
-template <typename W> W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QLabel* value_label(QWidget* parent, const char* name, const QString& text) {
     auto* l = named(new QLabel(text, parent), name);

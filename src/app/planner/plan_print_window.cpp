@@ -13,16 +13,12 @@
 #include <QVBoxLayout>
 
 #include "help/help_viewer.hpp"
+#include "shell/named.hpp"
 #include "shell/qtext.hpp"
 
 namespace sap {
 
 namespace {
-
-template <typename W> W* named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
 
 QDate to_qdate(PlanDate d) {
     return QDate(static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),

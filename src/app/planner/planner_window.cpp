@@ -22,6 +22,7 @@
 #include "printing/print_paths.hpp"
 #include "printing/qt_surfaces.hpp"
 #include "shell/app_style.hpp"
+#include "shell/named.hpp"
 #include "shell/qtext.hpp"
 #include "shopping/shopping_window.hpp"
 #include "store/text.hpp"
@@ -30,12 +31,6 @@
 namespace sap {
 
 namespace {
-
-template <typename W> W* named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-template <typename W> W* named(W* w, const char* name) { return named(w, QString::fromLatin1(name)); }
 
 constexpr const char* kMealCaptions[kPlanMeals] = {"Breakfast:", "Lunch:", "Dinner", "Snacks"};
 

@@ -26,6 +26,7 @@
 #include "printing/print_paths.hpp"
 #include "printing/print_windows.hpp"
 #include "printing/qt_surfaces.hpp"
+#include "shell/named.hpp"
 #include "shopping/recipe_selection.hpp"
 #include "store/recipe.hpp"
 #include "shell/app_style.hpp"
@@ -34,14 +35,6 @@
 namespace sap {
 
 namespace {
-
-template <typename W> W* named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-template <typename W> W* named(W* w, const char* name) { return named(w, QString::fromLatin1(name)); }
-
-std::int32_t from_colour(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 // The colours 1 (blue) and 15 (white) of the old 16-colour palette.
 const QColor kBandColour(0, 0, 128);
@@ -457,7 +450,7 @@ void CoverSheetWindow::choose_font(int k) {
     s.cover_line_bold[i] = chosen->font.bold() ? 1 : 0;
     s.cover_line_italic[i] = chosen->font.italic() ? 1 : 0;
     s.cover_line_font[i] = from_qstring(chosen->font.family());
-    s.cover_line_color[i] = from_colour(chosen->colour);
+    s.cover_line_color[i] = colour_to_store(chosen->colour);
     if (chosen->font.strikeOut() || chosen->font.underline())
         prompter_.inform("Information", "Font Strikethrough and Underlining are not supported on the cover sheet. "
                                         "These attributes will be set to false.");
@@ -624,13 +617,10 @@ void CoverSheetWindow::run() {
     engine.nutrition = print_nutrition_source();
     engine.hooks.pump = [] { QApplication::processEvents(); };
     CookbookHooks hooks;
+    // Each recipe's status lets pending events run, so the window repaints.
     hooks.status = [this](const std::string& text) {
         text1_->setText(to_qstring(text));
         QApplication::processEvents();
-    };
-    hooks.cancelled = [] {
-        QApplication::processEvents();
-        return false;
     };
     bool printed = false;
     try {
@@ -679,10 +669,6 @@ bool CoverSheetWindow::eventFilter(QObject* o, QEvent* e) {
     }
     return Dialog::eventFilter(o, e);
 }
-
-} // namespace sap
-
-namespace sap {
 
 void print_cookbook_from_main(Session& session, Prompter& prompter, FileChooser& files, const MainList& main_list,
                               QWidget* parent) {

@@ -26,18 +26,13 @@
 #include "printing/print_engine.hpp"
 #include "printing/qt_surfaces.hpp"
 #include "shell/app_style.hpp"
+#include "shell/named.hpp"
 #include "shell/qtext.hpp"
 #include "store/recipe.hpp"
 
 namespace sap {
 
 namespace {
-
-template <typename W> W* named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-template <typename W> W* named(W* w, const char* name) { return named(w, QString::fromLatin1(name)); }
 
 const char* const kNutritionDescriptions[5] = {
     "No nutrition values will be included in the recipe printout.",
@@ -98,11 +93,6 @@ FontChooser& font_chooser() {
     };
     return chooser;
 }
-
-namespace {
-QColor to_colour(std::int32_t stored) { return stored_colour(stored); }
-std::int32_t from_colour(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
-} // namespace
 
 QString font_set_text(const std::string& name, int size, int bold, int italic) {
     QString t = to_qstring(name) + QStringLiteral("     Size: ") + QString::number(size);
@@ -639,7 +629,7 @@ HeaderDesigner::HeaderDesigner(Session& session, Prompter& prompter, QWidget* pa
             f.setBold(st.header_item_bold[k] == -1);
             f.setItalic(st.header_item_italic[k] == -1);
             f.setUnderline(st.header_item_underline[k] == -1);
-            auto chosen = font_chooser()({f, to_colour(st.header_item_color[k])},
+            auto chosen = font_chooser()({f, stored_colour(st.header_item_color[k])},
                                          QStringLiteral("Select Font for ") + rows_[k].name->text(), this);
             if (!chosen) return;
             st.header_item_font[k] = from_qstring(chosen->font.family());
@@ -647,7 +637,7 @@ HeaderDesigner::HeaderDesigner(Session& session, Prompter& prompter, QWidget* pa
             st.header_item_bold[k] = chosen->font.bold() ? -1 : 0;
             st.header_item_italic[k] = chosen->font.italic() ? -1 : 0;
             st.header_item_underline[k] = chosen->font.underline() ? -1 : 0;
-            st.header_item_color[k] = from_colour(chosen->colour);
+            st.header_item_color[k] = colour_to_store(chosen->colour);
             if (chosen->font.strikeOut())
                 prompter_.inform("Information", "Font Strikethrough is not supported in the custom header section. "
                                                 "This attribute will be set to false.");
@@ -875,13 +865,13 @@ void PrintFontsWindow::choose(int set) {
     initial.setPointSize(*f.size);
     initial.setBold(*f.bold != 0);
     initial.setItalic(*f.italic != 0);
-    auto chosen = font_chooser()({initial, to_colour(*f.color)}, QStringLiteral("Printer Fonts"), this);
+    auto chosen = font_chooser()({initial, stored_colour(*f.color)}, QStringLiteral("Printer Fonts"), this);
     if (chosen) {
         *f.name = from_qstring(chosen->font.family());
         *f.size = static_cast<std::int16_t>(std::lround(chosen->font.pointSizeF()));
         *f.bold = chosen->font.bold() ? -1 : 0;
         *f.italic = chosen->font.italic() ? -1 : 0;
-        *f.color = from_colour(chosen->colour);
+        *f.color = colour_to_store(chosen->colour);
         if (chosen->font.strikeOut() || chosen->font.underline())
             prompter_.inform("Information", "Font Strikethrough and Underlining are not supported on the printed "
                                             "recipe. These attributes will be set to false.");

@@ -18,17 +18,11 @@
 #include "printing/qt_surfaces.hpp"
 #include "printing/recipe_list.hpp"
 #include "shell/app_style.hpp"
+#include "shell/named.hpp"
 #include "shell/qtext.hpp"
 #include "store/recipe.hpp"
 
 namespace sap {
-
-namespace {
-template <typename W> W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-} // namespace
 
 // --- pdialog --------------------------------------------------------------------
 

@@ -14,6 +14,7 @@ namespace sap {
 inline QColor stored_colour(std::int32_t v) {
     return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
 }
+inline std::int32_t colour_to_store(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 // A font from the settings; max_points > 0 limits the size.
 QFont settings_font(const std::string& family, int points, int bold, int italic, int max_points = 0);

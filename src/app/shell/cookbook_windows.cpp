@@ -21,6 +21,7 @@
 #include "help/help_viewer.hpp"
 #include "shell/app_style.hpp"
 #include "shell/cookbook_list.hpp"
+#include "shell/named.hpp"
 #include "shell/qtext.hpp"
 #include "shell/small_windows.hpp"
 #include "store/text.hpp"
@@ -28,11 +29,6 @@
 namespace sap {
 
 namespace {
-
-template <typename W> W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QPushButton* button(QWidget* parent, const char* name, const char* text) {
     return named(new QPushButton(QString::fromLatin1(text), parent), name);

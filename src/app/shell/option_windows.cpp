@@ -67,8 +67,6 @@ QLabel* fixed_text(QWidget* parent, std::string_view text) {
     return l;
 }
 
-std::int32_t to_stored(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
-
 void paint_own(QWidget* w, std::int32_t back, std::int32_t fore) {
     w->setProperty("own_colours", true);
     w->setAutoFillBackground(true);
@@ -619,7 +617,7 @@ void ColoursDialog::choose_item(int item) {
     dlg.setOption(QColorDialog::DontUseNativeDialog);
     // Cancelling keeps the item's colour.
     if (dlg.exec() != QDialog::Accepted) return;
-    value = to_stored(dlg.selectedColor());
+    value = colour_to_store(dlg.selectedColor());
     changed();
 }
 

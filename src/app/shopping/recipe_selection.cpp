@@ -18,6 +18,7 @@
 #include "exchange/window_look.hpp"
 #include "help/help_viewer.hpp"
 #include "shell/app_style.hpp"
+#include "shell/named.hpp"
 #include "shell/qtext.hpp"
 
 namespace sap {
@@ -45,11 +46,6 @@ ModeTexts mode_texts(SelectionMode mode) {
 // The modes without controls under the list give the list their room.
 int list_height_twips(SelectionMode mode) {
     return mode == SelectionMode::Shopping || mode == SelectionMode::Export ? 3600 : 4740;
-}
-
-template <typename W> W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "help/help_viewer.hpp"
 #include "printing/print_paths.hpp"
 #include "printing/qt_surfaces.hpp"
+#include "shell/named.hpp"
 #include "shell/qtext.hpp"
 #include "shopping/shopping_file.hpp"
 #include "shopping/shopping_print.hpp"
@@ -28,11 +29,6 @@
 namespace sap {
 
 namespace {
-
-template <typename W> W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 bool program_dir_has_lists(const Session& session) { return !shopping_files_in(session.program_dir()).empty(); }
 
