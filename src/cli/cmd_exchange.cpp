@@ -31,9 +31,7 @@ public:
 std::unique_ptr<Cookbook> open_cookbook(const std::string& dir) {
     require_cookbook(dir);
     auto book = std::make_unique<Cookbook>(dir);
-    Problems problems;
-    book->load_index({}, &problems);
-    warn(problems);
+    load_book(*book);
     return book;
 }
 

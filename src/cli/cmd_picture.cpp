@@ -18,9 +18,7 @@ struct Opened {
     int record;
     Opened(const std::string& dir, const std::string& rec) : book(dir), record(parse_int(rec, "RECORD")) {
         require_cookbook(dir);
-        Problems problems;
-        book.load_index({}, &problems);
-        warn(problems);
+        load_book(book);
         book.ensure_slot_files();
         if (!book.has_record(record) || book.record(record).deleted == 1)
             throw StoreError(rec + " is not a live recipe");
@@ -105,9 +103,7 @@ int cmd_pictures(const Args& args) {
     if (args.size() != 2) throw UsageError("pictures takes a directory and --mode N or --attributes");
     require_cookbook(args[0]);
     Cookbook book(args[0]);
-    Problems problems;
-    book.load_index({}, &problems);
-    warn(problems);
+    load_book(book);
     book.ensure_slot_files();
     std::string out;
     if (args[1] == "--attributes") {

@@ -48,9 +48,7 @@ void print_plan_pdf(const MealPlan& plan, const std::string& dir, const std::str
                     const std::optional<std::string>& quicking) {
     require_cookbook(dir);
     Cookbook book(as_cookbook_dir(dir));
-    Problems problems;
-    book.load_index({}, &problems);
-    warn(problems);
+    load_book(book);
     // The planner finds a slot's recipe among the 40-character names of all
     // recipes.
     std::vector<ListRow> recipes = selection_window_rows(book, SelectionRows::AllRecipes, MainList{});

@@ -100,9 +100,7 @@ int cmd_print(const Args& args) {
     if (format) settings.print_format = static_cast<std::int16_t>(*format);
     if (two_column) settings.two_column_ingredients = 1;
     Cookbook book(as_cookbook_dir(dir));
-    Problems problems;
-    book.load_index({}, &problems);
-    warn(problems);
+    load_book(book);
     for (int r : records)
         if (!book.has_record(r) || book.record(r).deleted != 0)
             throw StoreError("there is no recipe with record number " + std::to_string(r));
@@ -174,10 +172,8 @@ int cmd_print_cookbook(const Args& args) {
     require_cookbook(dir);
     Settings settings = load_print_settings(dir, ini);
     Cookbook book(as_cookbook_dir(dir));
-    Problems problems;
-    book.load_index({}, &problems);
+    load_book(book);
     book.load_categories();
-    warn(problems);
     std::vector<ListRow> rows;
     if (category) {
         rows = category_rows(book, {typed_category(*category), "", false, false});
@@ -222,10 +218,8 @@ int cmd_print_list(const Args& args) {
     require_cookbook(dir);
     Settings settings = load_print_settings(dir, ini);
     Cookbook book(as_cookbook_dir(dir));
-    Problems problems;
-    book.load_index({}, &problems);
+    load_book(book);
     book.load_categories();
-    warn(problems);
     auto records = book.sorted_live_records();
     ListOrder order = by_category ? ListOrder::ByCategory : ListOrder::Alphabetical;
     if (text) {

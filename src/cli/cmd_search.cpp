@@ -76,9 +76,7 @@ int cmd_search(const Args& args) {
     SearchArgs s = parse(args);
     require_cookbook(s.dir);
     Cookbook book(s.dir);
-    Problems problems;
-    book.load_index({}, &problems);
-    warn(problems);
+    load_book(book);
 
     std::vector<ListRow> rows;
     if (s.term_count > 0) {

@@ -28,14 +28,12 @@ int cmd_shopping(const Args& args) {
     if (records.empty()) throw UsageError("shopping needs at least one record number");
     require_cookbook(dir);
     Cookbook book(as_cookbook_dir(dir));
-    Problems problems;
-    book.load_index({}, &problems);
-    warn(problems);
+    load_book(book);
     for (int r : records)
         if (!book.has_record(r) || book.record(r).deleted != 0)
             throw StoreError("there is no recipe with record number " + std::to_string(r));
     RecipeStore store(book);
-    problems.clear();
+    Problems problems;
     ShoppingList list = build_shopping_list(store, records, totalling, {}, &problems);
     warn(problems);
     std::string out;

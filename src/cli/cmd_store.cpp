@@ -30,9 +30,7 @@ int cmd_list(const Args& args) {
     if (args.size() != 1) throw UsageError("list takes one directory");
     require_cookbook(args[0]);
     Cookbook book(args[0]);
-    Problems problems;
-    book.load_index({}, &problems);
-    warn(problems);
+    load_book(book);
     std::string out;
     for (int r : book.sorted_live_records()) out += list_line(book, r);
     print(out);

@@ -12,12 +12,6 @@ namespace {
 
 using namespace sap;
 
-void open_book(Cookbook& book) {
-    Problems problems;
-    book.load_index({}, &problems);
-    warn(problems);
-}
-
 // The record numbers after the directory, each checked before anything is
 // changed: a mistake in one leaves the cookbook as it was.
 std::vector<int> records_to_change(const Args& args, const Cookbook& book, bool want_deleted) {
@@ -42,7 +36,7 @@ int change_deletion(const Args& args, bool undelete) {
     if (args.size() < 2) throw UsageError(std::string(name) + " takes a directory and record numbers");
     require_cookbook(args[0]);
     Cookbook book(args[0]);
-    open_book(book);
+    load_book(book);
     int changed = 0;
     for (int r : records_to_change(args, book, undelete))
         changed += undelete ? undelete_record(book, r) : delete_record(book, r, true);
@@ -59,7 +53,7 @@ int cmd_compact(const Args& args) {
     if (args.size() != 1) throw UsageError("compact takes one directory");
     require_cookbook(args[0]);
     Cookbook book(args[0]);
-    open_book(book);
+    load_book(book);
     CompactionReport r = compact_cookbook(book);
     auto bytes = [](std::int64_t v) { return v == 0 ? std::string("0") : format_thousands(v); };
     std::cout << "Recovered space in bytes:\n"
@@ -75,7 +69,7 @@ int cmd_duplicates(const Args& args) {
     const bool mark = args.size() == 2;
     require_cookbook(args[0]);
     Cookbook book(args[0]);
-    open_book(book);
+    load_book(book);
     if (book.deleted_count > 0)
         throw StoreError("the cookbook holds " + std::to_string(book.deleted_count) +
                          " deleted recipes; remove them first with kbxtool compact");

@@ -14,9 +14,7 @@ using namespace sap;
 std::unique_ptr<Cookbook> open_book(const std::string& dir) {
     require_cookbook(dir);
     auto book = std::make_unique<Cookbook>(dir);
-    Problems problems;
-    book->load_index({}, &problems);
-    warn(problems);
+    load_book(*book);
     return book;
 }
 

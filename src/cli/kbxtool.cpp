@@ -127,6 +127,12 @@ void check_display_options(const sap::AmountOptions& display) {
         throw UsageError("--short-form goes with fractions, not with --decimal");
 }
 
+void load_book(sap::Cookbook& book) {
+    sap::Problems problems;
+    book.load_index({}, &problems);
+    warn(problems);
+}
+
 ShownRecipe::ShownRecipe(const std::string& dir, int record, const sap::AmountOptions& display) : book(dir) {
     require_cookbook(dir);
     sap::Problems problems;

@@ -42,6 +42,8 @@ void print(const std::string& cp1252);
 // Warnings about damaged files, on standard error.
 void warn(const sap::Problems& problems);
 int parse_int(const std::string& s, const char* what);
+// Reads the cookbook's index, warning about damage found in it.
+void load_book(sap::Cookbook& book);
 // Throws when dir is not a directory holding a cat.kbx.
 void require_cookbook(const std::string& dir);
 // One recipe in the `list` format: record, name, category, sub-category,
