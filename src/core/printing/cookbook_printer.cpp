@@ -60,6 +60,16 @@ struct Page {
         fill_to(s, "-", rm());
         s.end_line();
     }
+    // One listed recipe: its name from the left margin, dots up to dots_to,
+    // its first page at number_at.
+    void entry(const std::string& list_text, double dots_to, double number_at, int start_page) {
+        s.set_x(left());
+        s.write_text(trim_spaces(list_text));
+        fill_to(s, ".", dots_to);
+        s.set_x(number_at);
+        s.write_text(numeric_item(start_page));
+        s.end_line();
+    }
     void footer() {
         s.set_x(centred(s.text_width("Page X")));
         s.write_text("Page " + numeric_item(number()));
@@ -154,12 +164,8 @@ int print_contents(RecipePrinter& printer, PrintSurface& s, const std::vector<Co
             s.new_page();
             page.heading(printer, title);
         }
-        s.set_x(page.left());
-        s.write_text(trim_spaces(entries[n].list_text));
-        fill_to(s, ".", page.rm() * 0.9);
-        s.set_x(page.rm() * 0.93);
-        s.write_text(numeric_item(n < start_pages.size() ? start_pages[n] : 0));
-        s.end_line();
+        page.entry(entries[n].list_text, page.rm() * 0.9, page.rm() * 0.93,
+                   n < start_pages.size() ? start_pages[n] : 0);
     }
     s.set_y((set.page_length - set.bottom_margin - 0.3) * kVertical);
     // A contents list of one page needs no number.
@@ -209,12 +215,8 @@ int print_index(RecipePrinter& printer, PrintSurface& s, const Cookbook& book,
                 s.end_line();
                 s.set_bold(false);
             }
-            s.set_x(page.left());
-            s.write_text(trim_spaces(entries[n].list_text));
-            fill_to(s, ".", page.rm() * 0.77);
-            s.set_x(page.rm() * 0.79);
-            s.write_text(numeric_item(n < start_pages.size() ? start_pages[n] : 0));
-            s.end_line();
+            page.entry(entries[n].list_text, page.rm() * 0.77, page.rm() * 0.79,
+                       n < start_pages.size() ? start_pages[n] : 0);
         }
     }
     return index_pages + 1;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #if defined(__unix__) || defined(__APPLE__)
+#include <cerrno>
 #include <climits>
 #include <sys/mman.h>
 #include <sys/uio.h>
@@ -42,15 +43,18 @@ bool write_pieces(std::FILE* file, const std::string_view* pieces, std::size_t n
         std::size_t next = 0;      // the first piece not yet in a batch
         std::size_t skip = 0;      // bytes of it already written
         while (next < n) {
-            std::size_t k = 0;
+            std::size_t k = 0, bytes = 0;
             for (std::size_t i = next; i < n && k < kMost; ++i, ++k) {
                 const std::size_t from = i == next ? skip : 0;
                 // writev only reads the pieces; its signature asks for non-const.
                 batch[k].iov_base = const_cast<char*>(pieces[i].data() + from);
                 batch[k].iov_len = pieces[i].size() - from;
+                bytes += batch[k].iov_len;
             }
-            ssize_t done = writev(fd, batch, static_cast<int>(k));
-            if (done < 0) return false;
+            ssize_t done = bytes == 0 ? 0 : writev(fd, batch, static_cast<int>(k));
+            if (done < 0 && errno == EINTR) continue;
+            // A write that makes no progress would never end.
+            if (done < 0 || (done == 0 && bytes != 0)) return false;
             // Steps past what was written, which may end inside a piece.
             auto left = static_cast<std::size_t>(done);
             while (next < n && left >= pieces[next].size() - skip) {
