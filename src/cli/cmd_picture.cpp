@@ -117,7 +117,7 @@ int cmd_pictures(const Args& args) {
     MainList list;
     StderrPrompter prompter;
     if (!find_by_picture_attributes(book, list, static_cast<PictureFind>(mode), prompter)) return 1;
-    for (const auto& row : list.rows) out += list_line(book, row.record);
+    for (const auto& row : list.rows) append_list_line(out, book, row.record);
     print(out);
     return 0;
 }

@@ -98,7 +98,7 @@ int cmd_search(const Args& args) {
         rows = live_rows_where(book, [](const IndexRecord& rec) { return rec.marked == 1; });
     }
     std::string out;
-    for (const auto& row : rows) out += list_line(book, row.record);
+    for (const auto& row : rows) append_list_line(out, book, row.record);
     print(out);
     return 0;
 }

@@ -32,7 +32,7 @@ int cmd_list(const Args& args) {
     Cookbook book(args[0]);
     load_book(book);
     std::string out;
-    for (int r : book.sorted_live_records()) out += list_line(book, r);
+    for (int r : book.sorted_live_records()) append_list_line(out, book, r);
     print(out);
     return 0;
 }

@@ -73,13 +73,14 @@ bool register_command(const Command& c) {
 }
 
 void print(const std::string& cp1252) {
+    // Line ends become the terminal's; everything between them goes across in runs.
     std::string text;
-    text.reserve(cp1252.size());
-    for (std::size_t i = 0; i < cp1252.size(); ++i) {
-        if (cp1252[i] == '\r' && i + 1 < cp1252.size() && cp1252[i + 1] == '\n') continue;
-        text += cp1252[i];
-    }
-    std::cout << sap::cp1252_to_utf8(text);
+    text.reserve(cp1252.size() + cp1252.size() / 8);
+    std::string_view rest(cp1252);
+    for (std::size_t cr; (cr = rest.find("\r\n")) != std::string_view::npos; rest.remove_prefix(cr + 1))
+        sap::append_cp1252_as_utf8(text, rest.substr(0, cr));
+    sap::append_cp1252_as_utf8(text, rest);
+    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 void warn(const sap::Problems& problems) {
@@ -100,11 +101,20 @@ void require_cookbook(const std::string& dir) {
         throw sap::StoreError(dir + " holds no cookbook (cat.kbx is missing)");
 }
 
-std::string list_line(const sap::Cookbook& book, int r) {
+void append_list_line(std::string& out, const sap::Cookbook& book, int r) {
     const sap::IndexRecord& rec = book.record(r);
-    return std::to_string(r) + "\t" + sap::trim_trailing_spaces(rec.name) + "\t" +
-           sap::trim_trailing_spaces(rec.category) + "\t" + sap::trim_trailing_spaces(rec.subcategory) + "\t" +
-           std::to_string(rec.serves) + "\t" + (rec.marked == 1 ? "*" : "") + "\n";
+    char digits[16];
+    auto number = [&](int v) { out.append(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits)); };
+    number(r);
+    out += '\t';
+    out += sap::trailing_spaces_trimmed(rec.name);
+    out += '\t';
+    out += sap::trailing_spaces_trimmed(rec.category);
+    out += '\t';
+    out += sap::trailing_spaces_trimmed(rec.subcategory);
+    out += '\t';
+    number(rec.serves);
+    out += rec.marked == 1 ? "\t*\n" : "\t\n";
 }
 
 bool parse_display_option(const Args& args, std::size_t& i, sap::AmountOptions& display) {

@@ -46,9 +46,9 @@ int parse_int(const std::string& s, const char* what);
 void load_book(sap::Cookbook& book);
 // Throws when dir is not a directory holding a cat.kbx.
 void require_cookbook(const std::string& dir);
-// One recipe in the `list` format: record, name, category, sub-category,
-// servings and "*" when marked, TAB-separated, ended by a line end.
-std::string list_line(const sap::Cookbook& book, int record);
+// Appends one recipe in the `list` format: record, name, category,
+// sub-category, servings and "*" when marked, TAB-separated, ended by a line end.
+void append_list_line(std::string& out, const sap::Cookbook& book, int record);
 
 // --decimal FORMAT and --short-form, the display options of the commands that
 // print a recipe. True when args[i] is one of them; i is then left on its

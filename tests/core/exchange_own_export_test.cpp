@@ -219,6 +219,36 @@ TEST(OwnExportFile, BlocksFollowTheListAndStopAtARecordThatIsNotThere) {
     }
 }
 
+// A pass over many recipes reads them without the working copy; the blocks
+// must be the working copy's, byte for byte, under every display option.
+TEST(OwnExportFile, ARecipeViewGivesTheWorkingCopysBlock) {
+    ImportBook b;
+    CurrentRecipe& c = b.store->current;
+    c.name = "CR\xC8ME  BR\xDBL\xC9" "E";
+    c.category = "-MAIN-DISH-";
+    c.subcategory = " ";
+    c.serves = "12";
+    const char* lines[] = {"1.5\tcup\tflour", "", "1/2\tTbsp\tsalt", "\tSOURCE\t1.25 Aunt Mary", "3/4\t\t", "x1/4\tlb\tbutter"};
+    for (std::size_t i = 0; i < std::size(lines); ++i) c.ingredients[i] = pad_to(lines[i], kIngredientLineLength);
+    c.ingredient_count = static_cast<int>(std::size(lines));
+    c.directions = "  Mix.\r\nBake.   ";
+    b.store->write_recipe();
+    b.import_fixture("own_export/two_recipes.exp");
+    AmountOptions decimals;
+    decimals.decimals = true;
+    AmountOptions short_form;
+    short_form.short_form = true;
+    for (const AmountOptions& display : {AmountOptions{}, decimals, short_form}) {
+        b.store->display = display;
+        for (int r = 1; r <= 3; ++r) {
+            std::string viewed;
+            append_export_block(b.store->view_recipe(r), viewed);
+            b.store->read_recipe(r);
+            EXPECT_EQ(viewed, write_export_block(b.store->current)) << r << (display.decimals ? " decimals" : "");
+        }
+    }
+}
+
 TEST(OwnExportFile, AFileThatCannotBeCreatedThrows) {
     ImportBook b;
     EXPECT_THROW(export_recipes(*b.store, {}, b.files / "no/such/dir/x.exp"), StoreError);

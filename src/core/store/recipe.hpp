@@ -44,6 +44,18 @@ struct SecondRecipe {
 // (spaces skipped, digits and one decimal point), halves to even, at most 32767.
 std::int16_t stored_servings(std::string_view typed);
 
+// A recipe as read_recipe shows it, for passes over many recipes that only
+// look at them: views into the store's own buffers, valid until its next read.
+struct RecipeView {
+    const IndexRecord* index = nullptr; // name, categories (dashes as stored), servings
+    int ingredient_count = 0;
+    std::string_view directions;
+    // Ingredient line i (below ingredient_count) in the display form.
+    std::string_view line(int i) const { return lines[static_cast<std::size_t>(i)]; }
+
+    std::array<std::string, kMaxIngredientLines> lines;
+};
+
 class RecipeStore {
 public:
     explicit RecipeStore(Cookbook& book) : book_(book) {}
@@ -68,6 +80,8 @@ public:
     // display options (a backup must give back what was there).
     void read_recipe_as_stored(int record, Problems* problems = nullptr);
     void read_second_recipe(int record, Problems* problems = nullptr);
+    // Reads a recipe as read_recipe does, without touching the working copies.
+    const RecipeView& view_recipe(int record, Problems* problems = nullptr);
     // The ingredient lines of record `record` as they are stored (long form,
     // amounts as typed), for calculations that must not see a display form.
     std::vector<std::string> stored_lines(int record, Problems* problems = nullptr);
@@ -91,6 +105,7 @@ private:
     void fill_current(int record, Problems* problems, bool as_stored);
 
     Loaded loaded_;
+    RecipeView view_;
     std::string scratch_;
     Cookbook& book_;
 };

@@ -25,11 +25,13 @@ bool has_byte_below(std::string_view s, unsigned char below, unsigned char flip)
     return false;
 }
 
-std::string trim_trailing_spaces(std::string_view s) {
+std::string_view trailing_spaces_trimmed(std::string_view s) {
     std::size_t end = s.size();
     while (end > 0 && s[end - 1] == ' ') --end;
-    return std::string(s.substr(0, end));
+    return s.substr(0, end);
 }
+
+std::string trim_trailing_spaces(std::string_view s) { return std::string(trailing_spaces_trimmed(s)); }
 
 std::string trim_leading_spaces(std::string_view s) {
     std::size_t b = 0;
@@ -132,15 +134,24 @@ void put_utf8(std::string& out, char32_t cp) {
 }
 } // namespace
 
+void append_cp1252_as_utf8(std::string& out, std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        // Most text is plain ASCII: runs of it go across whole.
+        std::size_t run = i;
+        while (run < s.size() && static_cast<unsigned char>(s[run]) < 0x80) ++run;
+        out.append(s.data() + i, run - i);
+        if (run == s.size()) break;
+        auto b = static_cast<unsigned char>(s[run]);
+        put_utf8(out, b < 0xA0 ? kHigh[b - 0x80] : char32_t{b});
+        i = run + 1;
+    }
+}
+
 std::string cp1252_to_utf8(std::string_view s) {
     std::string out;
     out.reserve(s.size());
-    for (char ch : s) {
-        auto b = static_cast<unsigned char>(ch);
-        char32_t cp = b;
-        if (b >= 0x80 && b < 0xA0) cp = kHigh[b - 0x80];
-        put_utf8(out, cp);
-    }
+    append_cp1252_as_utf8(out, s);
     return out;
 }
 

@@ -14,6 +14,8 @@ std::string trim_trailing_spaces(std::string_view s);
 std::string trim_leading_spaces(std::string_view s);
 // The part of s that trim_spaces keeps, without a copy.
 std::string_view spaces_trimmed(std::string_view s);
+// The part of s that trim_trailing_spaces keeps, without a copy.
+std::string_view trailing_spaces_trimmed(std::string_view s);
 
 // Cuts at width or pads with spaces to exactly width bytes.
 std::string pad_to(std::string_view s, std::size_t width);
@@ -44,6 +46,7 @@ std::optional<std::int16_t> leading_int16(std::string_view s);
 // 0x8F, 0x90, 0x9D) map to the C1 control of the same number so that nothing
 // is lost on a round trip.
 std::string cp1252_to_utf8(std::string_view s);
+void append_cp1252_as_utf8(std::string& out, std::string_view s);
 // Characters with no Windows-1252 form become '?'.
 std::string utf8_to_cp1252(std::string_view s);
 
