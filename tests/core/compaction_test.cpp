@@ -116,6 +116,12 @@ TEST(Compaction, LiveRecipesAreRenumberedWithTheirSlots) {
     // Records follow each other in the order of the recipes.
     EXPECT_EQ(slurp(f.dir / "ingred.kbx").substr(2 * 65, 65), test::field("3\tTbsp\tbutter", 65));
 
+    // The index in memory is the one now on disk.
+    Cookbook reopened(f.dir.path());
+    reopened.load_index();
+    ASSERT_EQ(reopened.record_count(), f.book.record_count());
+    for (int rec = 1; rec <= reopened.record_count(); ++rec) EXPECT_EQ(f.book.record(rec), reopened.record(rec)) << rec;
+
     Opened after = open_and_read(f.dir.path());
     EXPECT_EQ(after.live, before.live);
     EXPECT_EQ(after.deleted, 0);

@@ -96,17 +96,17 @@ public:
         out.reserve(old.size());
         for (std::int64_t j = 1; j <= m; ++j) {
             if (!keep(j)) continue;
-            std::string slot = old.substr(static_cast<std::size_t>(j - 1) * length, length);
+            out.append(old, static_cast<std::size_t>(j - 1) * length, length);
+            auto* slot = reinterpret_cast<std::uint8_t*>(out.data() + out.size() - length);
             // A live recipe whose slot still carries the deletion mark (its
             // deletion was never saved) comes back without a picture, as an
             // undeleted one does.
-            if (pictures && get_text(reinterpret_cast<const std::uint8_t*>(slot.data()), 12) == kDeletedPictureMark) {
-                PictureRecord rec = PictureRecord::decode(reinterpret_cast<const std::uint8_t*>(slot.data()));
+            if (pictures && get_text(slot, 12) == kDeletedPictureMark) {
+                PictureRecord rec = PictureRecord::decode(slot);
                 rec.picture_file = std::string(12, ' ');
                 rec.picture_flags = 0;
-                rec.encode(reinterpret_cast<std::uint8_t*>(slot.data()));
+                rec.encode(slot);
             }
-            out += slot;
         }
         while (out.size() < static_cast<std::size_t>(m) * length)
             out.append(reinterpret_cast<const char*>(blank_slot), length);
@@ -365,7 +365,7 @@ CompactionReport compact_cookbook(Cookbook& book, const Progress& progress, cons
             throw;
         }
     }
-    book.load_index();
+    book.drop_deleted_records();
     return report;
 }
 

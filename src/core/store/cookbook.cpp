@@ -204,6 +204,12 @@ void Cookbook::save_index() {
     end_operation();
 }
 
+void Cookbook::drop_deleted_records() {
+    std::erase_if(index_, [](const IndexRecord& rec) { return rec.deleted == 1; });
+    for (std::size_t i = 0; i < index_.size(); ++i) index_[i].record_number = static_cast<std::int16_t>(i + 1);
+    count_records();
+}
+
 void Cookbook::append_record(const IndexRecord& rec) { index_.push_back(rec); }
 
 std::vector<int> Cookbook::sorted_live_records() const {

@@ -60,6 +60,9 @@ public:
     void load_index(const Progress& progress = {}, Problems* problems = nullptr);
     // Writes every record of the RecipeIndex at its own record number.
     void save_index();
+    // The RecipeIndex as a compaction leaves index.kbx: the deleted records
+    // gone, the others numbered from 1 in their order. Saves reading it again.
+    void drop_deleted_records();
 
     int record_count() const { return static_cast<int>(index_.size()); }
     bool has_record(int r) const { return r >= 1 && r <= record_count(); }
