@@ -140,43 +140,49 @@ struct RecipeCopier {
 
     // Kept from block to block: fresh memory costs more to touch than to fill.
     std::vector<std::uint8_t> pbuf = {};
-    std::vector<PointerRecord> ptrs = {};
+    std::vector<std::uint8_t> ibuf = {};
     std::vector<std::int32_t> lines = {}, chunks = {};
+
+    // Gives the first `count` (held to limit and written back so) of the
+    // numbers at `at` the next new numbers, collecting the old ones.
+    static void renumber(std::uint8_t* rec, std::size_t count_at, std::size_t numbers_at, int limit,
+                         std::vector<std::int32_t>& old, std::int32_t& next) {
+        // Counts out of range are read as read_recipe reads them.
+        const int count = std::clamp(get_i32(rec + count_at), 0, limit);
+        put_i32(rec + count_at, count);
+        for (int k = 0; k < count; ++k) {
+            std::uint8_t* field = rec + numbers_at + 4 * static_cast<std::size_t>(k);
+            old.push_back(get_i32(field));
+            put_i32(field, next++);
+        }
+    }
 
     void copy(const std::vector<std::int32_t>& live) {
         const std::size_t n = live.size();
         pbuf.resize(n * PointerRecord::kLength);
         book.read_many(Cookbook::FileId::Pointers, live.data(), n, pbuf.data(), 0);
-        ptrs.resize(n);
         lines.clear();
         chunks.clear();
+        // The pointer records are renumbered where they lie: nothing else in them changes.
         for (std::size_t i = 0; i < n; ++i) {
-            PointerRecord& p = ptrs[i];
-            p = PointerRecord::decode(pbuf.data() + i * PointerRecord::kLength);
-            // Counts out of range are read as read_recipe reads them.
-            p.ingredient_count = std::clamp(p.ingredient_count, 0, kMaxIngredientLines);
-            p.direction_count = std::clamp(p.direction_count, 0, kMaxDirectionChunks);
-            for (int k = 0; k < p.ingredient_count; ++k) {
-                lines.push_back(p.ingredient_records[static_cast<std::size_t>(k)]);
-                p.ingredient_records[static_cast<std::size_t>(k)] = next_line++;
-            }
-            for (int k = 0; k < p.direction_count; ++k) {
-                chunks.push_back(p.direction_records[static_cast<std::size_t>(k)]);
-                p.direction_records[static_cast<std::size_t>(k)] = next_chunk++;
-            }
+            std::uint8_t* rec = pbuf.data() + i * PointerRecord::kLength;
+            renumber(rec, PointerRecord::kIngredientCountAt, PointerRecord::kIngredientRecordsAt, kMaxIngredientLines,
+                     lines, next_line);
+            renumber(rec, PointerRecord::kDirectionCountAt, PointerRecord::kDirectionRecordsAt, kMaxDirectionChunks,
+                     chunks, next_chunk);
         }
         copy_records(Cookbook::FileId::Ingredients, lines, ingredients);
         copy_records(Cookbook::FileId::Directions, chunks, directions);
-        std::uint8_t buf[PointerRecord::kLength];
+        pointers.add(pbuf.data(), pbuf.size());
+        ibuf.resize(n * IndexRecord::kLength);
         for (std::size_t i = 0; i < n; ++i) {
-            ptrs[i].encode(buf);
-            pointers.add(buf, PointerRecord::kLength);
             // The record as it stands, with its new number over the old one
             // (after the 40-character name): no copy of its texts is made.
-            book.record(live[i]).encode(buf);
-            put_i16(buf + 40, static_cast<std::int16_t>(next_record++));
-            index.add(buf, IndexRecord::kLength);
+            std::uint8_t* rec = ibuf.data() + i * IndexRecord::kLength;
+            book.record(live[i]).encode(rec);
+            put_i16(rec + 40, static_cast<std::int16_t>(next_record++));
         }
+        index.add(ibuf.data(), ibuf.size());
     }
 
     void copy_records(Cookbook::FileId id, const std::vector<std::int32_t>& numbers, FileAppender& out) {

@@ -320,17 +320,26 @@ FileAppender::~FileAppender() {
 
 void FileAppender::add(const void* data, std::size_t n) {
     const auto* p = static_cast<const std::uint8_t*>(data);
+    if (n >= static_cast<std::size_t>(kBlock)) {
+        // As large as the buffer: written from where it lies.
+        drain();
+        put(p, n);
+        return;
+    }
     buf_.insert(buf_.end(), p, p + n);
     if (buf_.size() >= static_cast<std::size_t>(kBlock)) drain();
 }
 
+void FileAppender::put(const std::uint8_t* data, std::size_t n) {
+    // A copy in the kernel writes at its own offset and leaves the file's as it was.
+    if (std::fseek(file_, static_cast<long>(written_), SEEK_SET) != 0 || std::fwrite(data, 1, n, file_) != n)
+        throw StoreError("Cannot write " + path_ + ": " + why());
+    written_ += static_cast<std::int64_t>(n);
+}
+
 void FileAppender::drain() {
     if (buf_.empty()) return;
-    // A copy in the kernel writes at its own offset and leaves the file's as it was.
-    if (std::fseek(file_, static_cast<long>(written_), SEEK_SET) != 0 ||
-        std::fwrite(buf_.data(), 1, buf_.size(), file_) != buf_.size())
-        throw StoreError("Cannot write " + path_ + ": " + why());
-    written_ += static_cast<std::int64_t>(buf_.size());
+    put(buf_.data(), buf_.size());
     buf_.clear();
 }
 

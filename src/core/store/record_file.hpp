@@ -136,6 +136,7 @@ private:
     // returns how many it could.
     std::int64_t copy_from(std::FILE* from, std::int64_t at, std::int64_t n);
     void drain();
+    void put(const std::uint8_t* data, std::size_t n);
 
     std::string path_;
     std::FILE* file_ = nullptr;

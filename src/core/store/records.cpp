@@ -83,18 +83,18 @@ template <std::size_t N> void get_i32s(const std::uint8_t* p, std::array<std::in
 } // namespace
 
 void PointerRecord::encode(std::uint8_t* out) const {
-    put_i32(out, ingredient_count);
-    put_i32s(out + 4, ingredient_records);
-    put_i32(out + 196, direction_count);
-    put_i32s(out + 200, direction_records);
+    put_i32(out + kIngredientCountAt, ingredient_count);
+    put_i32s(out + kIngredientRecordsAt, ingredient_records);
+    put_i32(out + kDirectionCountAt, direction_count);
+    put_i32s(out + kDirectionRecordsAt, direction_records);
 }
 
 PointerRecord PointerRecord::decode(const std::uint8_t* in) {
     PointerRecord r;
-    r.ingredient_count = get_i32(in);
-    get_i32s(in + 4, r.ingredient_records);
-    r.direction_count = get_i32(in + 196);
-    get_i32s(in + 200, r.direction_records);
+    r.ingredient_count = get_i32(in + kIngredientCountAt);
+    get_i32s(in + kIngredientRecordsAt, r.ingredient_records);
+    r.direction_count = get_i32(in + kDirectionCountAt);
+    get_i32s(in + kDirectionRecordsAt, r.direction_records);
     return r;
 }
 

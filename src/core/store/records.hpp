@@ -33,6 +33,9 @@ struct IndexRecord {
 
 struct PointerRecord {
     static constexpr std::size_t kLength = 444;
+    // Where the fields lie in the record.
+    static constexpr std::size_t kIngredientCountAt = 0, kIngredientRecordsAt = 4, kDirectionCountAt = 196,
+                                 kDirectionRecordsAt = 200;
     std::int32_t ingredient_count = 0;
     std::array<std::int32_t, 48> ingredient_records{};
     std::int32_t direction_count = 0;
