@@ -302,6 +302,7 @@ TEST(AmountDisplay, ShowsStoredLinesUnderTheOptions) {
         {"\t******\tSauce", decimals(kZeroPoint), "\t******\tSauce"},
         {source, decimals(kZeroPoint), source},
         {source, fractions(true), source},
+        {"1.5\tSOURCE\tBook, " + kHalf + " page", fractions(), "1.5\tSOURCE\tBook, " + kHalf + " page"},
         // Lines without a TAB stay exactly as they are; unreadable amounts
         // too, while the rest of the line gets the short or long form.
         {"salt to taste, 1/2 tsp", fractions(true), "salt to taste, 1/2 tsp"},

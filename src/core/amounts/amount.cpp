@@ -400,10 +400,15 @@ AmountEntryResult normalise_amount_entry(std::string_view text, const AmountOpti
 
 void prepare_line_for_display(std::string_view line, const AmountOptions& options, std::string& out) {
     auto as_it_stands = [&] { out.assign(line); };
-    if (line.find("SOURCE") != std::string_view::npos) return as_it_stands();
     auto tab = line.find(kTab);
     if (tab == std::string_view::npos) return as_it_stands();
     std::string_view amount = line.substr(0, tab);
+    // Shown as fractions in the long form, a line changes only for a decimal
+    // amount or a fraction character; nearly every line has neither.
+    if (!options.decimals && !options.short_form && amount.find('.') == std::string_view::npos &&
+        !holds_fraction_character(line))
+        return as_it_stands();
+    if (line.find("SOURCE") != std::string_view::npos) return as_it_stands();
     // An amount that cannot be read stays as it is; the rest of the line
     // still gets the short or long form.
     auto with_form = [&](std::string_view shown) {

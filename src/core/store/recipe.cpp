@@ -31,10 +31,18 @@ int clamp_count(std::int32_t n, int limit, const char* what, int record, Problem
 // in the file and dropping, from the working pointers, every entry that a
 // later write must not reuse (outside the file, or a second claim on the same
 // record).
+//
+// Returns where the records' bytes are: in buf, or where the file shows them
+// without a copy when the recipe's records follow each other, as a recipe
+// written in one go has them.
 template <std::size_t N>
-void read_owned(RecordFile& f, std::array<std::int32_t, N>& refs, int count, std::vector<std::uint8_t>& buf,
-                const char* what, int record, Problems* problems) {
+const std::uint8_t* read_owned(RecordFile& f, std::array<std::int32_t, N>& refs, int count,
+                               std::vector<std::uint8_t>& buf, const char* what, int record, Problems* problems) {
     const auto n = static_cast<std::size_t>(count);
+    if (count > 0 && std::adjacent_find(refs.begin(), refs.begin() + count, [](std::int32_t a, std::int32_t b) {
+                         return b != a + 1;
+                     }) == refs.begin() + count)
+        if (const std::uint8_t* seen = f.seen(refs[0], count)) return seen;
     buf.resize(n * f.record_length());
     std::vector<std::size_t> missing;
     f.read_many(refs.data(), n, buf.data(), ' ', &missing);
@@ -48,12 +56,12 @@ void read_owned(RecordFile& f, std::array<std::int32_t, N>& refs, int count, std
     // Records in rising order, as a recipe written in one go has them, cannot repeat.
     if (std::adjacent_find(refs.begin(), refs.begin() + count, std::greater_equal<std::int32_t>()) ==
         refs.begin() + count)
-        return;
+        return buf.data();
     std::array<std::int32_t, N> sorted = refs;
     std::sort(sorted.begin(), sorted.begin() + count);
     if (std::adjacent_find(sorted.begin(), sorted.begin() + count,
                            [](std::int32_t a, std::int32_t b) { return a == b && a != 0; }) == sorted.begin() + count)
-        return;
+        return buf.data();
     for (std::size_t k = 1; k < n; ++k) {
         if (refs[k] == 0 || std::find(refs.begin(), refs.begin() + static_cast<std::ptrdiff_t>(k), refs[k]) ==
                                 refs.begin() + static_cast<std::ptrdiff_t>(k))
@@ -63,6 +71,7 @@ void read_owned(RecordFile& f, std::array<std::int32_t, N>& refs, int count, std
                                 " shares record " + std::to_string(refs[k]) + " with an earlier one");
         refs[k] = 0;
     }
+    return buf.data();
 }
 
 // Where each item goes: its own record when it still has a sound one, else
@@ -159,15 +168,17 @@ void RecipeStore::load(int record, Problems* problems) {
     }
     p.ingredient_count = clamp_count(p.ingredient_count, kMaxIngredientLines, "ingredient lines", record, problems);
     p.direction_count = clamp_count(p.direction_count, kMaxDirectionChunks, "direction chunks", record, problems);
-    read_owned(book_.file(Cookbook::FileId::Ingredients), p.ingredient_records, p.ingredient_count, loaded_.lines,
-               "ingredient line", record, problems);
-    read_owned(book_.file(Cookbook::FileId::Directions), p.direction_records, p.direction_count, loaded_.chunks,
-               "direction chunk", record, problems);
+    loaded_.line_bytes = read_owned(book_.file(Cookbook::FileId::Ingredients), p.ingredient_records,
+                                    p.ingredient_count, loaded_.lines, "ingredient line", record, problems);
+    const std::uint8_t* chunks = read_owned(book_.file(Cookbook::FileId::Directions), p.direction_records,
+                                            p.direction_count, loaded_.chunks, "direction chunk", record, problems);
+    loaded_.directions = {reinterpret_cast<const char*>(chunks),
+                          static_cast<std::size_t>(p.direction_count) * kDirectionChunkLength};
     op.finish();
 }
 
 std::string_view RecipeStore::loaded_line(int i) const {
-    return {reinterpret_cast<const char*>(loaded_.lines.data()) + static_cast<std::size_t>(i) * kIngredientLineLength,
+    return {reinterpret_cast<const char*>(loaded_.line_bytes) + static_cast<std::size_t>(i) * kIngredientLineLength,
             kIngredientLineLength};
 }
 
@@ -194,7 +205,7 @@ void RecipeStore::fill_current(int record, Problems* problems, bool as_stored) {
         else prepare_line_for_display(loaded_line(i), display, line);
     }
     current.ingredient_count = lines;
-    current.directions.assign(reinterpret_cast<const char*>(loaded_.chunks.data()), loaded_.chunks.size());
+    current.directions.assign(loaded_.directions);
     current.pointers = loaded_.pointers;
 }
 
@@ -204,7 +215,7 @@ const RecipeView& RecipeStore::view_recipe(int record, Problems* problems) {
     view_.ingredient_count = loaded_.pointers.ingredient_count;
     for (int i = 0; i < view_.ingredient_count; ++i)
         prepare_line_for_display(loaded_line(i), display, view_.lines[static_cast<std::size_t>(i)]);
-    view_.directions = {reinterpret_cast<const char*>(loaded_.chunks.data()), loaded_.chunks.size()};
+    view_.directions = loaded_.directions;
     return view_;
 }
 
@@ -233,7 +244,7 @@ void RecipeStore::read_second_recipe(int record, Problems* problems) {
         else make_long_form(line);
     }
     second.ingredient_count = lines;
-    second.directions.assign(reinterpret_cast<const char*>(loaded_.chunks.data()), loaded_.chunks.size());
+    second.directions.assign(loaded_.directions);
     second.pointers = loaded_.pointers;
 }
 

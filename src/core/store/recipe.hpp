@@ -97,8 +97,11 @@ private:
     // over many recipes allocates nothing per recipe.
     struct Loaded {
         PointerRecord pointers;
-        std::vector<std::uint8_t> lines;  // ingredient_count records
-        std::vector<std::uint8_t> chunks; // direction_count records
+        std::vector<std::uint8_t> lines;  // ingredient_count records, when copied
+        std::vector<std::uint8_t> chunks; // direction_count records, when copied
+        // Where the records are: in the buffers above or where the file shows them.
+        const std::uint8_t* line_bytes = nullptr;
+        std::string_view directions;
     };
     void load(int record, Problems* problems);
     std::string_view loaded_line(int i) const;

@@ -113,15 +113,26 @@ void RecordFile::forget_view() {
     view_tried_ = false;
 }
 
-bool RecordFile::fetch_viewed(std::int64_t offset, std::uint8_t* out, std::size_t n) {
+const std::uint8_t* RecordFile::viewed(std::int64_t offset, std::size_t n) {
     if (!view_tried_) {
         view_tried_ = true;
         auto view = std::make_unique<system_io::FileView>(file_, on_disk_);
         if (view->data()) view_ = std::move(view);
     }
-    if (!view_ || offset + static_cast<std::int64_t>(n) > view_->size()) return false;
-    std::memcpy(out, view_->data() + offset, n);
+    if (!view_ || offset < 0 || offset + static_cast<std::int64_t>(n) > view_->size()) return nullptr;
+    return view_->data() + offset;
+}
+
+bool RecordFile::fetch_viewed(std::int64_t offset, std::uint8_t* out, std::size_t n) {
+    const std::uint8_t* at = viewed(offset, n);
+    if (!at) return false;
+    std::memcpy(out, at, n);
     return true;
+}
+
+const std::uint8_t* RecordFile::seen(std::int64_t first, std::int64_t n) {
+    if (!file_ || !keep_blocks_ || !pending_.empty() || first < 1 || n < 1 || first + n - 1 > count()) return nullptr;
+    return viewed((first - 1) * static_cast<std::int64_t>(length_), static_cast<std::size_t>(n) * length_);
 }
 
 void RecordFile::gather_writes(bool on) { gather_ = on; }

@@ -52,6 +52,11 @@ public:
     // (n * record_length bytes). Returns false, touching nothing, when any of
     // them lies past the end.
     bool read(std::int64_t first, std::uint8_t* out, std::int64_t n = 1);
+    // The bytes of `n` consecutive records from record `first` where they can
+    // be looked at without a copy: kept blocks are on, the file is shown in
+    // memory and nothing gathered lies over them. nullptr otherwise. Valid
+    // until the next write or until keep_blocks(false).
+    const std::uint8_t* seen(std::int64_t first, std::int64_t n);
     // Reads the given records into out, one after another, joining runs of
     // consecutive numbers into one read. A number outside the file reads as a
     // record of `blank` bytes; its position (0-based) goes to `missing` when given.
@@ -87,6 +92,7 @@ private:
     void fetch(std::int64_t offset, std::uint8_t* out, std::size_t n);
     void fetch_blocks(std::int64_t offset, std::uint8_t* out, std::size_t n);
     bool fetch_viewed(std::int64_t offset, std::uint8_t* out, std::size_t n);
+    const std::uint8_t* viewed(std::int64_t offset, std::size_t n);
     void forget_view();
     void put(std::int64_t offset, const std::uint8_t* data, std::size_t n);
     void forget_blocks(std::int64_t offset, std::size_t n);
