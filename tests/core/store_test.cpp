@@ -173,6 +173,31 @@ TEST(RecordLayer, KeptBlocksFollowWhatIsWritten) {
     EXPECT_EQ(read_all_records(other), "AAAAbbbbcccc");
 }
 
+// Records looked at in place are the records read, and never stale: nothing
+// is shown while a gathered write could lie over it or blocks are not kept.
+TEST(RecordLayer, RecordsSeenInPlaceAreNeverStale) {
+    TempDir dir;
+    const std::string p = dir / "r.kbx";
+    spit(p, "aaaabbbbcccc");
+    RecordFile f(p, 4);
+    auto seen = [&](std::int64_t first, std::int64_t n) {
+        const std::uint8_t* at = f.seen(first, n);
+        return at ? std::string(reinterpret_cast<const char*>(at), static_cast<std::size_t>(n) * 4) : "(none)";
+    };
+    EXPECT_EQ(seen(1, 2), "(none)") << "blocks not kept";
+    f.keep_blocks(true);
+    EXPECT_EQ(seen(2, 2), "bbbbcccc");
+    EXPECT_EQ(seen(3, 2), "(none)") << "past the end";
+    EXPECT_EQ(seen(0, 1), "(none)");
+    write_record(f, 2, "BBBB");
+    EXPECT_EQ(seen(1, 3), "aaaaBBBBcccc");
+    f.gather_writes(true);
+    write_record(f, 4, "dddd");
+    EXPECT_EQ(seen(1, 1), "(none)") << "a gathered write waits";
+    f.flush();
+    EXPECT_EQ(seen(3, 2), "ccccdddd");
+}
+
 // Copies to a new file give what read_many reads, however the runs are
 // copied: long ones in the kernel where it can, short ones, records past the
 // end (blank) and gathered writes through the program.
@@ -546,11 +571,17 @@ TEST(Damage, PointerCountsOutOfRangeAreReadWithinTheirLimits) {
         p.replace(0, 4, le32(c.lines));
         p.replace(196, 4, le32(c.chunks));
         spit(b.dir / "pointers.kbx", p);
-        Problems problems;
-        b.store.read_recipe(1, &problems);
-        EXPECT_EQ(b.store.current.ingredient_count, c.want_lines);
-        EXPECT_EQ(b.store.current.directions.size(), static_cast<std::size_t>(c.want_chunks) * 100);
-        EXPECT_FALSE(problems.empty());
+        // Read record by record, and in a pass over many that looks at records in place.
+        for (bool kept : {false, true}) {
+            Cookbook::Hold hold(b.book, kept);
+            Problems problems;
+            b.store.read_recipe(1, &problems);
+            EXPECT_EQ(b.store.current.ingredient_count, c.want_lines);
+            EXPECT_EQ(b.store.current.ingredients[0], c.want_lines > 0 ? field("1\tcup\tx1", 65) : std::string(65, ' '))
+                << kept;
+            EXPECT_EQ(b.store.current.directions, std::string(static_cast<std::size_t>(c.want_chunks) * 100, 'y'));
+            EXPECT_FALSE(problems.empty());
+        }
     }
 }
 
