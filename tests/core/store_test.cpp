@@ -79,6 +79,18 @@ TEST(Text, ByteBelowIsFoundAtEveryPlaceAndLength) {
     EXPECT_FALSE(has_byte_below("", 0x20));
 }
 
+TEST(Text, SpacesAreTrimmedWhateverTheirRunsLength) {
+    for (std::size_t lead = 0; lead <= 9; ++lead)
+        for (std::size_t trail = 0; trail <= 25; ++trail)
+            for (const std::string core : {"", "x", "a  b\t", "\xA0 long text "}) {
+                const std::string s = std::string(lead, ' ') + core + std::string(trail, ' ');
+                const std::string kept = core.empty() ? "" : core.substr(0, core.find_last_not_of(' ') + 1);
+                EXPECT_EQ(spaces_trimmed(s), kept) << lead << "+" << trail;
+                EXPECT_EQ(trailing_spaces_trimmed(s), core.empty() ? "" : std::string(lead, ' ') + kept)
+                    << lead << "+" << trail;
+            }
+}
+
 TEST(Records, IndexRecordLayoutIsByteExact) {
     IndexRecord r;
     r.name = "Apple Pie";

@@ -26,7 +26,10 @@ bool has_byte_below(std::string_view s, unsigned char below, unsigned char flip)
 }
 
 std::string_view trailing_spaces_trimmed(std::string_view s) {
+    // Fixed-width fields end in long runs of padding: eight bytes at a time.
+    constexpr std::uint64_t kSpaces = 0x2020202020202020ULL;
     std::size_t end = s.size();
+    for (std::uint64_t x; end >= 8 && (std::memcpy(&x, s.data() + end - 8, 8), x == kSpaces);) end -= 8;
     while (end > 0 && s[end - 1] == ' ') --end;
     return s.substr(0, end);
 }
@@ -40,10 +43,9 @@ std::string trim_leading_spaces(std::string_view s) {
 }
 
 std::string_view spaces_trimmed(std::string_view s) {
-    std::size_t b = 0, end = s.size();
-    while (b < end && s[b] == ' ') ++b;
-    while (end > b && s[end - 1] == ' ') --end;
-    return s.substr(b, end - b);
+    std::size_t b = 0;
+    while (b < s.size() && s[b] == ' ') ++b;
+    return trailing_spaces_trimmed(s.substr(b));
 }
 
 std::string trim_spaces(std::string_view s) { return std::string(spaces_trimmed(s)); }
