@@ -21,7 +21,11 @@ TEST(FixedText, AssignmentFromEveryStringKindCutsAtTheCapacity) {
         std::string in;
         std::string held;
     };
-    const Case cases[] = {{"", ""}, {"ab", "ab"}, {"abcde", "abcde"}, {"abcdef", "abcde"}, {std::string(300, 'z'), "zzzzz"},
+    const Case cases[] = {{"", ""},
+                          {"ab", "ab"},
+                          {"abcde", "abcde"},
+                          {"abcdef", "abcde"},
+                          {std::string(300, 'z'), "zzzzz"},
                           // Windows-1252 bytes and a NUL are kept as they are.
                           {"\xE9t\xE9\x80\xFF", "\xE9t\xE9\x80\xFF"}, {"a\0b"s, "a\0b"s}};
     for (const Case& c : cases) {
@@ -77,9 +81,10 @@ TEST(FixedText, ComparesWithEveryStringKindBothWays) {
 TEST(FixedText, ConvertsToStringsAndBack) {
     const std::string bytes = "\x93" "Caf\xE9\x94";
     const FixedText<40> t(bytes);
-    const std::string s = t;
+    const std::string s(t);
     const std::string_view v = t;
     EXPECT_EQ(s, bytes);
+    EXPECT_EQ(t.str(), bytes);
     EXPECT_EQ(v.data(), t.data());
     EXPECT_EQ(FixedText<40>(s), t);
     EXPECT_EQ(t[1], 'C');

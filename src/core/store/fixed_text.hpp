@@ -5,8 +5,8 @@
 // would allocate and free one for every name and category. This keeps the
 // bytes inline, so decoding a record is a few copies.
 //
-// It reads like a const std::string; anything longer than N is cut to N when
-// assigned, as the field would be on disk.
+// It reads like a const std::string and gives itself as a std::string_view;
+// anything longer than N is cut to N when assigned, as it would be on disk.
 #include <algorithm>
 #include <compare>
 #include <cstddef>
@@ -67,25 +67,20 @@ public:
 
     constexpr std::string_view view() const noexcept { return {buf_, len_}; }
     constexpr operator std::string_view() const noexcept { return view(); }
-    operator std::string() const { return std::string(view()); }
+    // A copy only where one is asked for: an implicit one would hide a heap
+    // block per field again wherever a std::string is taken by reference.
+    explicit operator std::string() const { return std::string(view()); }
     std::string str() const { return std::string(view()); }
 
     // A copy, as std::string gives: a view could outlive a temporary record.
-    std::string substr(size_type pos = 0, size_type count = npos) const { return std::string(view().substr(pos, count)); }
+    std::string substr(size_type pos = 0, size_type count = npos) const {
+        return std::string(view().substr(pos, count));
+    }
 
     constexpr size_type find(std::string_view s, size_type pos = 0) const noexcept { return view().find(s, pos); }
     constexpr size_type find(char c, size_type pos = 0) const noexcept { return view().find(c, pos); }
     constexpr size_type rfind(std::string_view s, size_type pos = npos) const noexcept { return view().rfind(s, pos); }
     constexpr size_type rfind(char c, size_type pos = npos) const noexcept { return view().rfind(c, pos); }
-    constexpr size_type find_first_of(std::string_view s, size_type pos = 0) const noexcept {
-        return view().find_first_of(s, pos);
-    }
-    constexpr size_type find_first_not_of(std::string_view s, size_type pos = 0) const noexcept {
-        return view().find_first_not_of(s, pos);
-    }
-    constexpr size_type find_last_not_of(std::string_view s, size_type pos = npos) const noexcept {
-        return view().find_last_not_of(s, pos);
-    }
 
 private:
     constexpr FixedText& set_length(size_type n) noexcept {
