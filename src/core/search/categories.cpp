@@ -74,7 +74,7 @@ int replace_in_records(Cookbook& book, ReplaceAction action, std::string_view fr
     const std::string wanted = trim_spaces(from);
     const std::string stored = pad_to(to, kCategoryLength);
     int changed = 0;
-    auto replace = [&](std::string& field) {
+    auto replace = [&](FixedText<IndexRecord::kCategoryLength>& field) {
         if (trim_spaces(field) != wanted) return;
         field = stored;
         ++changed;

@@ -53,7 +53,7 @@ void list_all(Cookbook& book, MainList& list) {
     constexpr std::size_t W = 40;
     std::string names(static_cast<std::size_t>(book.record_count()) * W, ' ');
     for (int r = 1; r <= book.record_count(); ++r) {
-        const std::string& name = book.record(r).name;
+        const std::string_view name = book.record(r).name;
         names.replace(static_cast<std::size_t>(r - 1) * W, std::min(name.size(), W), name, 0, W);
     }
     list.rows.reserve(live.size());

@@ -180,7 +180,8 @@ void Cookbook::load_index(const Progress& progress, Problems* problems) {
         buf.resize(static_cast<std::size_t>(k) * IndexRecord::kLength);
         f.read(first, buf.data(), k);
         for (std::int64_t j = 0; j < k; ++j) {
-            IndexRecord rec = IndexRecord::decode(buf.data() + j * static_cast<std::int64_t>(IndexRecord::kLength));
+            IndexRecord& rec = index_.emplace_back();
+            rec.decode_into(buf.data() + j * static_cast<std::int64_t>(IndexRecord::kLength));
             auto r = static_cast<std::int16_t>(first + j);
             if (rec.record_number != r) {
                 if (problems)
@@ -189,7 +190,6 @@ void Cookbook::load_index(const Progress& progress, Problems* problems) {
                                         std::to_string(r));
                 rec.record_number = r;
             }
-            index_.push_back(std::move(rec));
         }
         if (progress) progress(first + k - 1, n);
     }
@@ -248,7 +248,7 @@ std::vector<int> Cookbook::in_list_order(std::vector<int> records) const {
     keys.reserve(records.size() * W);
     for (int r : records) {
         if (!has_record(r) || slot[static_cast<std::size_t>(r)] != 0) continue;
-        const std::string& name = index_[static_cast<std::size_t>(r - 1)].name;
+        const std::string_view name = index_[static_cast<std::size_t>(r - 1)].name;
         std::size_t at = keys.size();
         keys.resize(at + W, ' ');
         std::size_t len = std::min(name.size(), W);
@@ -322,7 +322,7 @@ void Cookbook::save_categories(const std::vector<std::string>& list) {
 }
 
 void Cookbook::collect_active_categories() {
-    auto collect = [this](std::string IndexRecord::*field, std::vector<std::string>& list) {
+    auto collect = [this](FixedText<IndexRecord::kCategoryLength> IndexRecord::*field, std::vector<std::string>& list) {
         // A counter that stops at the last slot: once 499 values are stored,
         // each new value overwrites slot 500, which is never counted.
         std::vector<std::string> slots(kActiveCategorySlots + 1);

@@ -40,26 +40,39 @@ void put_text(std::uint8_t* p, std::size_t width, const std::string& s) {
     std::memset(p + n, ' ', width - n);
 }
 
+namespace {
+
+// A fixed-width text field: the text, padded with spaces to its width.
+template <std::size_t N> void put_fixed(std::uint8_t* p, const FixedText<N>& s) {
+    std::memcpy(p, s.data(), s.size());
+    std::memset(p + s.size(), ' ', N - s.size());
+}
+
+} // namespace
+
 void IndexRecord::encode(std::uint8_t* out) const {
-    put_text(out, 40, name);
+    put_fixed(out, name);
     put_i16(out + 40, record_number);
-    put_text(out + 42, 25, category);
-    put_text(out + 67, 25, subcategory);
+    put_fixed(out + 42, category);
+    put_fixed(out + 67, subcategory);
     put_i16(out + 92, marked);
     put_i16(out + 94, serves);
     put_i16(out + 96, deleted);
 }
 
+void IndexRecord::decode_into(const std::uint8_t* in) {
+    name.assign(reinterpret_cast<const char*>(in), kNameLength);
+    record_number = get_i16(in + 40);
+    category.assign(reinterpret_cast<const char*>(in + 42), kCategoryLength);
+    subcategory.assign(reinterpret_cast<const char*>(in + 67), kCategoryLength);
+    marked = get_i16(in + 92);
+    serves = get_i16(in + 94);
+    deleted = get_i16(in + 96);
+}
+
 IndexRecord IndexRecord::decode(const std::uint8_t* in) {
     IndexRecord r;
-    // Into the fields' own storage: a RecipeIndex is decoded in one go.
-    r.name.assign(reinterpret_cast<const char*>(in), 40);
-    r.record_number = get_i16(in + 40);
-    r.category.assign(reinterpret_cast<const char*>(in + 42), 25);
-    r.subcategory.assign(reinterpret_cast<const char*>(in + 67), 25);
-    r.marked = get_i16(in + 92);
-    r.serves = get_i16(in + 94);
-    r.deleted = get_i16(in + 96);
+    r.decode_into(in);
     return r;
 }
 

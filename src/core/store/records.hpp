@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "store/fixed_text.hpp"
+
 namespace sap {
 
 inline constexpr int kMaxIngredientLines = 48;
@@ -18,16 +20,20 @@ inline constexpr const char* kDeletedPictureMark = "**DELETED***";
 
 struct IndexRecord {
     static constexpr std::size_t kLength = 98;
-    std::string name = std::string(40, ' ');
+    static constexpr std::size_t kNameLength = 40;
+    static constexpr std::size_t kCategoryLength = 25;
+    FixedText<kNameLength> name = FixedText<kNameLength>(kNameLength, ' ');
     std::int16_t record_number = 0;
-    std::string category = std::string(25, ' ');
-    std::string subcategory = std::string(25, ' ');
+    FixedText<kCategoryLength> category = FixedText<kCategoryLength>(kCategoryLength, ' ');
+    FixedText<kCategoryLength> subcategory = FixedText<kCategoryLength>(kCategoryLength, ' ');
     std::int16_t marked = 0;
     std::int16_t serves = 0;
     std::int16_t deleted = 0;
 
     void encode(std::uint8_t* out) const;
     static IndexRecord decode(const std::uint8_t* in);
+    // The same, into a record already in place (a whole index is read at once).
+    void decode_into(const std::uint8_t* in);
     bool operator==(const IndexRecord&) const = default;
 };
 
