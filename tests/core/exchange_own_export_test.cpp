@@ -221,7 +221,7 @@ TEST(OwnExportFile, BlocksFollowTheListAndStopAtARecordThatIsNotThere) {
 
 // A pass over many recipes reads them without the working copy; the blocks
 // must be the working copy's, byte for byte, under every display option.
-TEST(OwnExportFile, ARecipeViewGivesTheWorkingCopysBlock) {
+TEST(OwnExportFile, AGlancedRecipeGivesTheWorkingCopysBlock) {
     ImportBook b;
     CurrentRecipe& c = b.store->current;
     c.name = "CR\xC8ME  BR\xDBL\xC9" "E";
@@ -242,7 +242,7 @@ TEST(OwnExportFile, ARecipeViewGivesTheWorkingCopysBlock) {
         b.store->display = display;
         for (int r = 1; r <= 3; ++r) {
             std::string viewed;
-            append_export_block(b.store->view_recipe(r), viewed);
+            append_export_block(b.store->glance_recipe(r), viewed);
             b.store->read_recipe(r);
             EXPECT_EQ(viewed, write_export_block(b.store->current)) << r << (display.decimals ? " decimals" : "");
         }

@@ -72,7 +72,7 @@ void append_export_block(const CurrentRecipe& recipe, std::string& out) {
                  recipe.directions);
 }
 
-void append_export_block(const RecipeView& recipe, std::string& out) {
+void append_export_block(const RecipeGlance& recipe, std::string& out) {
     const IndexRecord& rec = *recipe.index;
     // As the working copy holds them: stored dashes read as spaces.
     std::array<char, 25> category, subcategory;

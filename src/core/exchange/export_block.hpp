@@ -17,8 +17,8 @@ std::string export_category_line(const std::string& category, const std::string&
 std::string write_export_block(const CurrentRecipe& recipe);
 // The same, appended to out.
 void append_export_block(const CurrentRecipe& recipe, std::string& out);
-// The block of a recipe read with view_recipe, the same bytes as from the
+// The block of a recipe read with glance_recipe, the same bytes as from the
 // working copy after read_recipe.
-void append_export_block(const RecipeView& recipe, std::string& out);
+void append_export_block(const RecipeGlance& recipe, std::string& out);
 
 } // namespace sap

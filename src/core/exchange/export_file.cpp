@@ -59,7 +59,7 @@ int export_recipes(RecipeStore& store, const std::vector<int>& records, const st
         for (std::size_t i : order) {
             start[i] = blocks.size();
             try {
-                append_export_block(store.view_recipe(records[first + i]), blocks);
+                append_export_block(store.glance_recipe(records[first + i]), blocks);
             } catch (...) {
                 // Reported when the list reaches it, after the blocks before it.
                 failed[i] = std::current_exception();

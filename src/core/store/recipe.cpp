@@ -209,14 +209,14 @@ void RecipeStore::fill_current(int record, Problems* problems, bool as_stored) {
     current.pointers = loaded_.pointers;
 }
 
-const RecipeView& RecipeStore::view_recipe(int record, Problems* problems) {
+const RecipeGlance& RecipeStore::glance_recipe(int record, Problems* problems) {
     load(record, problems);
-    view_.index = &book_.record(record);
-    view_.ingredient_count = loaded_.pointers.ingredient_count;
-    for (int i = 0; i < view_.ingredient_count; ++i)
-        prepare_line_for_display(loaded_line(i), display, view_.lines[static_cast<std::size_t>(i)]);
-    view_.directions = loaded_.directions;
-    return view_;
+    glance_.index = &book_.record(record);
+    glance_.ingredient_count = loaded_.pointers.ingredient_count;
+    for (int i = 0; i < glance_.ingredient_count; ++i)
+        prepare_line_for_display(loaded_line(i), display, glance_.lines[static_cast<std::size_t>(i)]);
+    glance_.directions = loaded_.directions;
+    return glance_;
 }
 
 std::vector<std::string> RecipeStore::stored_lines(int record, Problems* problems) {

@@ -46,7 +46,7 @@ std::int16_t stored_servings(std::string_view typed);
 
 // A recipe as read_recipe shows it, for passes over many recipes that only
 // look at them: views into the store's own buffers, valid until its next read.
-struct RecipeView {
+struct RecipeGlance {
     const IndexRecord* index = nullptr; // name, categories (dashes as stored), servings
     int ingredient_count = 0;
     std::string_view directions;
@@ -81,7 +81,7 @@ public:
     void read_recipe_as_stored(int record, Problems* problems = nullptr);
     void read_second_recipe(int record, Problems* problems = nullptr);
     // Reads a recipe as read_recipe does, without touching the working copies.
-    const RecipeView& view_recipe(int record, Problems* problems = nullptr);
+    const RecipeGlance& glance_recipe(int record, Problems* problems = nullptr);
     // The ingredient lines of record `record` as they are stored (long form,
     // amounts as typed), for calculations that must not see a display form.
     std::vector<std::string> stored_lines(int record, Problems* problems = nullptr);
@@ -108,7 +108,7 @@ private:
     void fill_current(int record, Problems* problems, bool as_stored);
 
     Loaded loaded_;
-    RecipeView view_;
+    RecipeGlance glance_;
     std::string scratch_;
     Cookbook& book_;
 };
