@@ -197,11 +197,12 @@ void Cookbook::load_index(const Progress& progress, Problems* problems) {
     end_operation();
 }
 
-void Cookbook::save_index() {
+std::vector<std::uint8_t> Cookbook::save_index() {
     std::vector<std::uint8_t> buf(index_.size() * IndexRecord::kLength);
     for (std::size_t i = 0; i < index_.size(); ++i) index_[i].encode(buf.data() + i * IndexRecord::kLength);
     if (!index_.empty()) file(FileId::Index).write(1, buf.data(), static_cast<std::int64_t>(index_.size()));
     end_operation();
+    return buf;
 }
 
 void Cookbook::drop_deleted_records() {

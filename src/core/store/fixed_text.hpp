@@ -89,6 +89,7 @@ private:
         return *this;
     }
 
+    // Every byte initialised: encoding copies the whole width at once.
     char buf_[N + 1] = {};
     std::uint8_t len_ = 0;
 };

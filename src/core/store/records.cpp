@@ -44,8 +44,10 @@ namespace {
 
 // A fixed-width text field: the text, padded with spaces to its width.
 template <std::size_t N> void put_fixed(std::uint8_t* p, const FixedText<N>& s) {
-    std::memcpy(p, s.data(), s.size());
-    std::memset(p + s.size(), ' ', N - s.size());
+    // The whole width in one fixed-size copy (the text keeps every byte
+    // initialised), then the padding of a shorter text.
+    std::memcpy(p, s.data(), N);
+    if (s.size() < N) std::memset(p + s.size(), ' ', N - s.size());
 }
 
 } // namespace
