@@ -25,8 +25,13 @@ TEST(ImportEncoding, Detection) {
         {"na\xEFve", false, TextEncoding::Windows1252},
         {"\xFF\xFF", true, TextEncoding::Cp437},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(detect_text_encoding(c.bytes, c.prefer_cp437), c.found) << c.bytes;
+        bool plain_ascii = true;
+        EXPECT_EQ(detect_text_encoding(c.bytes, c.prefer_cp437, &plain_ascii), c.found) << c.bytes;
+        // Only text with no byte above 0x7F and no byte-order mark or UTF-16 is plain.
+        EXPECT_EQ(plain_ascii, c.bytes == "plain text") << c.bytes;
+    }
 }
 
 TEST(ImportEncoding, ConversionToWindows1252) {

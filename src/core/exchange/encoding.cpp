@@ -264,8 +264,7 @@ Utf8Census utf8_census(std::string_view s) {
 // UTF-16 without a mark: most characters of recipe text are ASCII, so one
 // half of every pair is zero.
 bool looks_utf16(std::string_view s, bool little_endian) {
-    // Without a zero byte no half of a pair is zero.
-    if (s.size() < 4 || s.find('\0') == std::string_view::npos) return false;
+    if (s.size() < 4) return false;
     std::size_t pairs = s.size() / 2, zero_high = 0, zero_low = 0;
     for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
         unsigned char lo = static_cast<unsigned char>(s[little_endian ? i : i + 1]);
@@ -314,12 +313,22 @@ const char* text_encoding_name(TextEncoding encoding) {
 }
 
 TextEncoding detect_text_encoding(std::string_view s, bool prefer_cp437) {
+    return detect_text_encoding(s, prefer_cp437, nullptr);
+}
+
+TextEncoding detect_text_encoding(std::string_view s, bool prefer_cp437, bool* plain_ascii) {
+    if (plain_ascii) *plain_ascii = false;
     if (s.starts_with("\xEF\xBB\xBF")) return TextEncoding::Utf8WithBom;
     if (s.starts_with("\xFF\xFE")) return TextEncoding::Utf16LE;
     if (s.starts_with("\xFE\xFF")) return TextEncoding::Utf16BE;
-    if (looks_utf16(s, true)) return TextEncoding::Utf16LE;
-    if (looks_utf16(s, false)) return TextEncoding::Utf16BE;
+    // Without a zero byte no half of a pair is zero: one look for both orders.
+    if (s.find('\0') != std::string_view::npos) {
+        if (looks_utf16(s, true)) return TextEncoding::Utf16LE;
+        if (looks_utf16(s, false)) return TextEncoding::Utf16BE;
+    }
     Utf8Census u = utf8_census(s);
+    // Every byte with its high bit set is a sequence's or a stray one.
+    if (plain_ascii) *plain_ascii = u.sequences == 0 && u.stray == 0;
     // A few stray bytes in a file of good UTF-8 are damage, not another code page.
     if (u.sequences > 0 && u.stray * 8 <= u.sequences) return TextEncoding::Utf8;
     if (u.sequences == 0 && u.stray == 0) return TextEncoding::Windows1252;

@@ -26,6 +26,10 @@ const char* text_encoding_name(TextEncoding encoding);
 // sign after a digit, a letter between letters). `prefer_cp437` settles a tie
 // for files that look like Meal-Master's.
 TextEncoding detect_text_encoding(std::string_view bytes, bool prefer_cp437 = false);
+// The same; `plain_ascii`, when given, learns whether the bytes turned out to
+// be plain ASCII (false whenever that was not worked out), which saves the
+// caller another pass over them.
+TextEncoding detect_text_encoding(std::string_view bytes, bool prefer_cp437, bool* plain_ascii);
 
 // Whether any byte has its high bit set (text beyond ASCII).
 bool has_high_bytes(std::string_view bytes);

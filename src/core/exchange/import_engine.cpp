@@ -118,12 +118,12 @@ ImportSummary Importer::import_from(std::string_view bytes, std::string* owned, 
     std::size_t text_start = bytes.find_first_not_of(" \t\r\n");
     bool meal_master_like = text_start != std::string_view::npos &&
                             (bytes.substr(text_start).starts_with("MMM") || bytes.substr(text_start).starts_with("---"));
-    summary_.encoding = detect_text_encoding(bytes, meal_master_like);
+    bool plain_ascii = false;
+    summary_.encoding = detect_text_encoding(bytes, meal_master_like, &plain_ascii);
     const bool single_byte =
         summary_.encoding == TextEncoding::Cp437 || summary_.encoding == TextEncoding::Windows1252;
-    const bool per_recipe = meal_master_like && single_byte &&
-                            has_high_bytes(bytes);
-    if (owned && !per_recipe && converts_unchanged(bytes, summary_.encoding)) {
+    const bool per_recipe = meal_master_like && single_byte && !plain_ascii;
+    if (owned && !per_recipe && (plain_ascii || converts_unchanged(bytes, summary_.encoding))) {
         run(std::move(*owned), path);
     } else if (per_recipe) {
         // A Meal-Master archive gathers recipes typed on many machines: each

@@ -13,7 +13,9 @@ const std::string kBlankLine(kIngredientLineLength, ' ');
 const std::string kBlankChunk(kDirectionChunkLength, ' ');
 
 template <typename T> void clear_lines(T& r) {
-    r.ingredients.fill(kBlankLine);
+    // Most lines are blank already: looking costs less than writing them again.
+    for (std::string& line : r.ingredients)
+        if (line != kBlankLine) line = kBlankLine;
     r.ingredient_count = 0;
     r.directions.clear();
     r.pointers = PointerRecord{};
@@ -104,8 +106,21 @@ void write_runs(RecordFile& f, const std::vector<std::int64_t>& where, const std
     }
 }
 
-std::string stored_category(const std::string& shown) {
-    return pad_to(replace_char(trim_spaces(shown), ' ', '-'), 25);
+// A field as stored: cut or padded with spaces to its whole width.
+template <std::size_t N> void put_padded(FixedText<N>& field, std::string_view text) {
+    char bytes[N];
+    const std::size_t n = std::min(text.size(), N);
+    std::copy_n(text.begin(), n, bytes);
+    std::fill(bytes + n, bytes + N, ' ');
+    field.assign(bytes, N);
+}
+
+// A category as stored: trimmed, inner spaces as dashes.
+template <std::size_t N> void put_category(FixedText<N>& field, std::string_view shown) {
+    char dashed[N];
+    const std::string_view trimmed = spaces_trimmed(shown).substr(0, N);
+    std::replace_copy(trimmed.begin(), trimmed.end(), dashed, ' ', '-');
+    put_padded(field, std::string_view(dashed, trimmed.size()));
 }
 
 // Ends a file operation even when it fails half-way.
@@ -272,10 +287,10 @@ int RecipeStore::write_recipe() {
     }
     const bool was_marked = !adding && rec.marked == 1;
     const bool was_deleted = !adding && rec.deleted == 1;
-    rec.name = pad_to(current.name, 40);
+    put_padded(rec.name, current.name);
     rec.record_number = static_cast<std::int16_t>(a);
-    rec.category = stored_category(current.category);
-    rec.subcategory = stored_category(current.subcategory);
+    put_category(rec.category, current.category);
+    put_category(rec.subcategory, current.subcategory);
     rec.deleted = 0;
     rec.serves = stored_servings(current.serves);
     if (adding) rec.marked = 0;
