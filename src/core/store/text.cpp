@@ -13,16 +13,25 @@ bool has_byte_below(std::string_view s, unsigned char below, unsigned char flip)
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
     const std::uint64_t flips = kOnes * flip;
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        std::uint64_t x;
-        std::memcpy(&x, s.data() + i, 8);
+    auto hit = [&](std::uint64_t x) {
         x ^= flips;
-        if ((x - kOnes * below) & ~x & kHighs) return true;
+        return ((x - kOnes * below) & ~x & kHighs) != 0;
+    };
+    const std::size_t n = s.size();
+    std::uint64_t x;
+    if (n < 8) {
+        // Filled up with bytes that are not below (0xFF once flipped).
+        x = ~flips;
+        std::memcpy(&x, s.data(), n);
+        return hit(x);
     }
-    for (; i < s.size(); ++i)
-        if ((static_cast<unsigned char>(s[i]) ^ flip) < below) return true;
-    return false;
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+        std::memcpy(&x, s.data() + i, 8);
+        if (hit(x)) return true;
+    }
+    // The last bytes in one word that overlaps the words before.
+    std::memcpy(&x, s.data() + n - 8, 8);
+    return hit(x);
 }
 
 std::string_view trailing_spaces_trimmed(std::string_view s) {
