@@ -429,6 +429,33 @@ TEST(Index, CountsRowsAndOrderIgnoringCase) {
     EXPECT_EQ(book.list_row(6).substr(40), "  ");
 }
 
+// The list order is the order of the names compared ignoring case, whatever
+// bytes the names hold and wherever: the letters' neighbours, accents, a
+// difference far into the name or in the padding.
+TEST(Index, ListOrderFollowsTheNamesIgnoringCaseByteForByte) {
+    const std::vector<std::string> names = {
+        "@home stew",  "Apple pie",  "apple PIE",       "[bracketed]", "`tick",        "zucchini",
+        "{brace}",     "ZUCCHINI A", "Bread and butter pudding 1", "bread and butter pudding 2",
+        "BREAD AND BUTTER PUDDING 10", "Cr\xC8me br\xFBl\xE9" "e", "CR\xE8ME", "\x8A" "auce",
+        "\x9A" "AUCE",     "Apple pie\x7F", "applE piE!", "Z",   "z",           "Y\x9F",
+    };
+    TempDir d;
+    create_new_cookbook(d.path());
+    std::string bytes;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        bytes += index_bytes(names[i], static_cast<int>(i + 1), "", "", 0, 1, 0);
+    spit(d / "index.kbx", bytes);
+    Cookbook book(d.path());
+    book.load_index();
+    std::vector<int> expected(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) expected[i] = static_cast<int>(i + 1);
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+        return compare_ignoring_case(pad_to(names[static_cast<std::size_t>(a - 1)], 40),
+                                     pad_to(names[static_cast<std::size_t>(b - 1)], 40)) < 0;
+    });
+    EXPECT_EQ(book.sorted_live_records(), expected);
+}
+
 TEST(Index, SaveWritesTheWorkingCopyBack) {
     Book b;
     b.add("A", {}, "");

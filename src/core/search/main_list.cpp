@@ -48,18 +48,11 @@ void list_all(Cookbook& book, MainList& list) {
     list.rows.clear();
     book.marked_count = 0;
     std::vector<int> live = book.sorted_live_records();
-    // The names side by side in record order first: read in list order from
-    // the RecipeIndex itself they lie scattered, and cost more than the copy.
-    constexpr std::size_t W = 40;
-    std::string names(static_cast<std::size_t>(book.record_count()) * W, ' ');
-    for (int r = 1; r <= book.record_count(); ++r) {
-        const std::string_view name = book.record(r).name;
-        names.replace(static_cast<std::size_t>(r - 1) * W, std::min(name.size(), W), name, 0, W);
-    }
     list.rows.reserve(live.size());
     for (int r : live) {
-        const bool marked = book.record(r).marked == 1;
-        list.rows.push_back({r, list_row_text(std::string_view(names).substr(static_cast<std::size_t>(r - 1) * W, W), marked)});
+        const IndexRecord& rec = book.record(r);
+        const bool marked = rec.marked == 1;
+        list.rows.push_back({r, list_row_text(rec.name, marked)});
         if (marked) ++book.marked_count;
     }
     list.lbl_search.clear();

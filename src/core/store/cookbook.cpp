@@ -252,8 +252,18 @@ std::vector<int> Cookbook::in_list_order(std::vector<int> records) const {
         const std::string_view name = index_[static_cast<std::size_t>(r - 1)].name;
         std::size_t at = keys.size();
         keys.resize(at + W, ' ');
-        std::size_t len = std::min(name.size(), W);
-        for (std::size_t j = 0; j < len; ++j) keys[at + j] = fold[static_cast<unsigned char>(name[j])];
+        const std::size_t len = std::min(name.size(), W);
+        std::size_t j = 0;
+        // Eight plain ASCII bytes at a time: only A-Z change, by 0x20.
+        constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = kOnes * 0x80;
+        for (std::uint64_t x; j + 8 <= len; j += 8) {
+            std::memcpy(&x, name.data() + j, 8);
+            if (x & kHighs) break;
+            const std::uint64_t upper = (x + kOnes * (0x80 - 'A')) & ~(x + kOnes * (0x80 - 'Z' - 1)) & kHighs;
+            x |= upper >> 2;
+            std::memcpy(&keys[at + j], &x, 8);
+        }
+        for (; j < len; ++j) keys[at + j] = fold[static_cast<unsigned char>(name[j])];
         slot[static_cast<std::size_t>(r)] = static_cast<std::uint32_t>(at / W + 1);
     }
     struct Item {
