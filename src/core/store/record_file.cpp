@@ -331,14 +331,16 @@ FileAppender::~FileAppender() {
 
 void FileAppender::add(const void* data, std::size_t n) {
     const auto* p = static_cast<const std::uint8_t*>(data);
-    if (n >= static_cast<std::size_t>(kBlock)) {
-        // As large as the buffer: written from where it lies.
+    // Large pieces are written from where they lie, after what waits; the
+    // buffer never grows past its block, so it is never moved.
+    constexpr std::size_t kLarge = 64 << 10;
+    if (n >= kLarge) {
         drain();
         put(p, n);
         return;
     }
+    if (buf_.size() + n > static_cast<std::size_t>(kBlock)) drain();
     buf_.insert(buf_.end(), p, p + n);
-    if (buf_.size() >= static_cast<std::size_t>(kBlock)) drain();
 }
 
 void FileAppender::put(const std::uint8_t* data, std::size_t n) {
