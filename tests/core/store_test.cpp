@@ -463,6 +463,16 @@ TEST(Index, SaveWritesTheWorkingCopyBack) {
     b.book.record(2).marked = 1;
     b.book.save_index();
     EXPECT_EQ(slurp(b.dir / "index.kbx").substr(98), index_bytes("B", 2, "", "", 1, 4, 0));
+
+    // Saving what the file already holds writes nothing: with no byte
+    // allowed to reach the disk it still succeeds; a change does not.
+    WriteFault::arm(0);
+    EXPECT_NO_THROW(b.book.save_index());
+    b.book.record(1).serves = 7;
+    EXPECT_THROW(b.book.save_index(), StoreError);
+    WriteFault::disarm();
+    b.book.save_index();
+    EXPECT_EQ(slurp(b.dir / "index.kbx").substr(0, 98), index_bytes("A", 1, "", "", 0, 7, 0));
 }
 
 TEST(Categories, NewCookbookFileAndReading) {

@@ -200,9 +200,29 @@ void Cookbook::load_index(const Progress& progress, Problems* problems) {
 std::vector<std::uint8_t> Cookbook::save_index() {
     std::vector<std::uint8_t> buf(index_.size() * IndexRecord::kLength);
     for (std::size_t i = 0; i < index_.size(); ++i) index_[i].encode(buf.data() + i * IndexRecord::kLength);
-    if (!index_.empty()) file(FileId::Index).write(1, buf.data(), static_cast<std::int64_t>(index_.size()));
+    // An index the file already holds (as before a compaction, mostly) is
+    // not written again: looking costs less than writing.
+    if (!index_.empty() && !holds_index(buf))
+        file(FileId::Index).write(1, buf.data(), static_cast<std::int64_t>(index_.size()));
     end_operation();
     return buf;
+}
+
+bool Cookbook::holds_index(const std::vector<std::uint8_t>& bytes) {
+    RecordFile& f = file(FileId::Index);
+    const auto n = static_cast<std::int64_t>(index_.size());
+    if (f.count() < n) return false;
+    constexpr std::int64_t kBlock = 4096;
+    std::vector<std::uint8_t> on_disk(static_cast<std::size_t>(std::min(kBlock, n)) * IndexRecord::kLength);
+    for (std::int64_t first = 1; first <= n; first += kBlock) {
+        const std::int64_t k = std::min(kBlock, n - first + 1);
+        const auto size = static_cast<std::size_t>(k) * IndexRecord::kLength;
+        if (!f.read(first, on_disk.data(), k) ||
+            std::memcmp(on_disk.data(), bytes.data() + static_cast<std::size_t>(first - 1) * IndexRecord::kLength,
+                        size) != 0)
+            return false;
+    }
+    return true;
 }
 
 void Cookbook::drop_deleted_records() {

@@ -170,6 +170,8 @@ private:
     // Writes everything gathered, in the order that keeps a kill harmless.
     void write_gathered();
     void count_records();
+    // Whether index.kbx starts with exactly these bytes of the RecipeIndex.
+    bool holds_index(const std::vector<std::uint8_t>& bytes);
 
     std::string dir_;
     std::vector<IndexRecord> index_;
