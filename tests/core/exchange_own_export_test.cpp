@@ -39,6 +39,30 @@ TEST(OwnExportImport, ReadsEveryFieldOfBothRecipes) {
     EXPECT_EQ(cats.size(), default_categories().size() + 2);
 }
 
+// After an import the working copy is the last recipe imported, as a fresh
+// copy would hold it: no line of a longer recipe before it, nor of what it
+// held before the import.
+TEST(OwnExportImport, TheWorkingCopyEndsAsTheLastRecipeAlone) {
+    ImportBook b;
+    std::string file;
+    for (int lines : {4, 1}) {
+        CurrentRecipe c;
+        c.name = "R" + std::to_string(lines);
+        for (int i = 0; i < lines; ++i) c.ingredients[static_cast<std::size_t>(i)] = pad_to(std::to_string(i + 1) + "\tcup\tx", 65);
+        c.ingredient_count = lines;
+        c.directions = "Mix.";
+        file += write_export_block(c);
+    }
+    b.store->current.ingredients[47] = "left from before";
+    b.store->current.ingredients[2] = "also from before";
+    EXPECT_EQ(b.import_bytes(file, "two.exp").imported, 2);
+    const CurrentRecipe& c = b.store->current;
+    EXPECT_EQ(c.ingredient_count, 1);
+    EXPECT_EQ(c.ingredients[0], pad_to("1\tcup\tx", 65));
+    for (std::size_t i = 1; i < c.ingredients.size(); ++i) EXPECT_EQ(c.ingredients[i], std::string(65, ' ')) << i;
+    EXPECT_EQ(c.directions, "Mix.");
+}
+
 TEST(OwnExportImport, CommasShortLinesAccentsAndPlusLines) {
     ImportBook b;
     ImportSummary s = b.import_fixture("own_export/commas_and_plus.exp");

@@ -113,6 +113,7 @@ ImportSummary Importer::import_bytes(std::string_view bytes, const std::string& 
 ImportSummary Importer::import_from(std::string_view bytes, std::string* owned, const std::string& path) {
     summary_ = {};
     recipe_.clear();
+    filled_lines_ = kMaxIngredientLines;
     path_ = path;
     last_added_ = 0;
     std::size_t text_start = bytes.find_first_not_of(" \t\r\n");
@@ -302,8 +303,10 @@ bool Importer::finish_imported_recipe(ImportedRecipe& r) {
         summary_.report.push_back({position, trim_spaces(r.name),
                                    take ? "truncated: " + cut : skipped_why});
     if (take) {
+        // The working copy as a fresh one with the recipe in it. Lines past
+        // the recipe's are blanked only as far as an earlier recipe of this
+        // import, or anything before it, may have filled them.
         CurrentRecipe& c = store_.current;
-        c.clear();
         // A backup gives back every recipe as it was, its name's case included.
         c.name = (restoring() ? r.name : upper_case_cp1252(r.name)) + "  ";
         c.category = r.category;
@@ -311,8 +314,11 @@ bool Importer::finish_imported_recipe(ImportedRecipe& r) {
         c.serves = r.serves;
         const std::size_t n = std::min(r.ingredients.size(), c.ingredients.size());
         std::copy_n(r.ingredients.begin(), n, c.ingredients.begin());
+        for (std::size_t i = n; i < filled_lines_; ++i) c.ingredients[i].assign(kIngredientLineLength, ' ');
+        filled_lines_ = n;
         c.ingredient_count = static_cast<int>(n);
         c.directions = r.directions;
+        c.pointers = PointerRecord{};
         store_.replace_mode = 0;
         last_added_ = store_.write_recipe();
         ++summary_.imported;

@@ -166,6 +166,7 @@ private:
     std::string path_;
     const ImportLineReader* reader_ = nullptr;
     int last_added_ = 0; // record of the recipe just added, 0 when it was skipped
+    std::size_t filled_lines_ = kMaxIngredientLines; // working-copy lines that may not be blank
     std::unordered_set<std::string> names_; // live names, when duplicates are looked for
 };
 

@@ -28,6 +28,10 @@ void ImportLineReader::blank_first_dc4() {
 }
 
 std::string_view ImportLineReader::line_at(std::size_t from, std::size_t& next) const {
+    if (from == found_from_) {
+        next = found_next_;
+        return found_;
+    }
     // The next LF, then the first CR before it, if any.
     const char* begin = text_.data() + from;
     std::size_t left = text_.size() - from;
@@ -41,7 +45,10 @@ std::string_view ImportLineReader::line_at(std::size_t from, std::size_t& next) 
         if (text_[next] == '\r' && next + 1 < text_.size() && text_[next + 1] == '\n') next += 2;
         else next += 1;
     }
-    return text_.substr(from, end - from);
+    found_from_ = from;
+    found_next_ = next;
+    found_ = text_.substr(from, end - from);
+    return found_;
 }
 
 std::string_view ImportLineReader::take(std::size_t& pos) const {

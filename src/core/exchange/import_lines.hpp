@@ -59,6 +59,10 @@ private:
     std::string owned_;
     std::string_view text_;
     std::size_t pos_ = 0;
+    // The line found last: parsers look at the next line before they read
+    // it, and it is found once for both.
+    mutable std::size_t found_from_ = std::string_view::npos, found_next_ = 0;
+    mutable std::string_view found_;
     bool has_cr_ = true; // whether the text holds a CR anywhere
     bool ended_ = false;
     bool stopped_ = false;
