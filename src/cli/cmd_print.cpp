@@ -44,21 +44,30 @@ Settings load_print_settings(const std::string& dir, const std::optional<std::st
     return s;
 }
 
-// The nutrition blocks take their food values from the chosen file, else from
-// the program's own; without that one they are left out, as the program
-// leaves them out when it has no food values.
-void attach_nutrition(RecipePrinter& printer, RecipeStore& store, FoodFile& foods, const Settings& settings,
-                      const std::optional<std::string>& quicking) {
-    if (settings.nutrition_print_option == 0) return;
-    if (quicking && !std::filesystem::is_regular_file(*quicking))
-        throw std::runtime_error("no quick ingredient file " + *quicking);
-    const std::string path = quicking.value_or(program_dir() + kQuickIngredientFile);
-    if (!std::filesystem::is_regular_file(path)) return;
-    foods = FoodFile::load(path);
-    printer.nutrition = [&store, &foods](const CurrentRecipe& r) {
-        return std::optional(print_run_figures(store, r, foods));
-    };
-}
+// A recipe printer over a cookbook as kbxtool prints. The nutrition blocks
+// take their food values from the chosen file, else from the program's own;
+// without that one they are left out, as the program leaves them out when it
+// has no food values.
+struct CliPrinter {
+    RecipeStore store;
+    GoOnPrompter prompter;
+    FoodFile foods;
+    RecipePrinter printer;
+
+    CliPrinter(Cookbook& book, Settings& settings, const std::optional<std::string>& quicking)
+        : store(book), printer(settings, prompter, book.dir()) {
+        printer.book = &book;
+        if (settings.nutrition_print_option == 0) return;
+        if (quicking && !std::filesystem::is_regular_file(*quicking))
+            throw std::runtime_error("no quick ingredient file " + *quicking);
+        const std::string path = quicking.value_or(program_dir() + kQuickIngredientFile);
+        if (!std::filesystem::is_regular_file(path)) return;
+        foods = FoodFile::load(path);
+        printer.nutrition = [this](const CurrentRecipe& r) { return std::optional(print_run_figures(store, r, foods)); };
+    }
+    CliPrinter(const CliPrinter&) = delete;
+    CliPrinter& operator=(const CliPrinter&) = delete;
+};
 
 int cmd_print_cookbook(const Args& args);
 
@@ -104,12 +113,9 @@ int cmd_print(const Args& args) {
     for (int r : records)
         if (!book.has_record(r) || book.record(r).deleted != 0)
             throw StoreError("there is no recipe with record number " + std::to_string(r));
-    RecipeStore store(book);
-    GoOnPrompter prompter;
-    RecipePrinter printer(settings, prompter, book.dir());
-    printer.book = &book;
-    FoodFile foods;
-    attach_nutrition(printer, store, foods, settings, quicking);
+    CliPrinter cli(book, settings, quicking);
+    RecipeStore& store = cli.store;
+    RecipePrinter& printer = cli.printer;
     printer.state.copies = copies.value_or(1);
     printer.state.print_to_file = text.has_value();
     if (text) {
@@ -183,12 +189,9 @@ int cmd_print_cookbook(const Args& args) {
     if (rows.empty()) throw std::runtime_error("no recipes to print");
     std::vector<CookbookEntry> entries;
     for (const auto& row : rows) entries.push_back({row.text, row.record});
-    RecipeStore store(book);
-    GoOnPrompter prompter;
-    RecipePrinter printer(settings, prompter, book.dir());
-    printer.book = &book;
-    FoodFile foods;
-    attach_nutrition(printer, store, foods, settings, quicking);
+    CliPrinter cli(book, settings, quicking);
+    RecipeStore& store = cli.store;
+    RecipePrinter& printer = cli.printer;
     PdfSurface surface(612, settings.page_length * 72);
     LayoutSurface layout; // measures as the PDF does
     CookbookResult result = print_cookbook(printer, store, entries, run, surface, layout);
