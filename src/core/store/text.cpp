@@ -38,7 +38,12 @@ std::string_view trailing_spaces_trimmed(std::string_view s) {
     // Fixed-width fields end in long runs of padding: eight bytes at a time.
     constexpr std::uint64_t kSpaces = 0x2020202020202020ULL;
     std::size_t end = s.size();
-    for (std::uint64_t x; end >= 8 && (std::memcpy(&x, s.data() + end - 8, 8), x == kSpaces);) end -= 8;
+    while (end >= 8) {
+        std::uint64_t x;
+        std::memcpy(&x, s.data() + end - 8, 8);
+        if (x != kSpaces) break;
+        end -= 8;
+    }
     while (end > 0 && s[end - 1] == ' ') --end;
     return s.substr(0, end);
 }
