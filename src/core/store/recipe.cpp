@@ -42,7 +42,7 @@ const std::uint8_t* read_owned(RecordFile& f, std::array<std::int32_t, N>& refs,
                                std::vector<std::uint8_t>& buf, const char* what, int record, Problems* problems) {
     const auto n = static_cast<std::size_t>(count);
     if (count > 0 && std::adjacent_find(refs.begin(), refs.begin() + count, [](std::int32_t a, std::int32_t b) {
-                         return b != a + 1;
+                         return static_cast<std::int64_t>(b) != static_cast<std::int64_t>(a) + 1;
                      }) == refs.begin() + count)
         if (const std::uint8_t* seen = f.seen(refs[0], count)) return seen;
     buf.resize(n * f.record_length());
