@@ -144,33 +144,51 @@ struct RecipeCopier {
     std::vector<std::uint8_t> ibuf = {};
     std::vector<std::int32_t> lines = {}, chunks = {};
 
-    // Gives the first `count` (held to limit and written back so) of the
-    // numbers at `at` the next new numbers, collecting the old ones.
-    static void renumber(std::uint8_t* rec, std::size_t count_at, std::size_t numbers_at, int limit,
-                         std::vector<std::int32_t>& old, std::int32_t& next) {
-        // Counts out of range are read as read_recipe reads them.
+    // The count of a list held to its limit and written back so: counts out
+    // of range are read as read_recipe reads them.
+    static int held_count(std::uint8_t* rec, std::size_t count_at, int limit) {
         const int count = std::clamp(get_i32(rec + count_at), 0, limit);
         put_i32(rec + count_at, count);
-        for (int k = 0; k < count; ++k) {
-            std::uint8_t* field = rec + numbers_at + 4 * static_cast<std::size_t>(k);
-            old.push_back(get_i32(field));
+        return count;
+    }
+
+    // Gives the `count` numbers at `numbers_at` the next new numbers,
+    // collecting the old ones at `old`.
+    static std::int32_t* renumber(std::uint8_t* rec, std::size_t numbers_at, int count, std::int32_t* old,
+                                  std::int32_t& next) {
+        std::uint8_t* field = rec + numbers_at;
+        for (int k = 0; k < count; ++k, field += 4) {
+            *old++ = get_i32(field);
             put_i32(field, next++);
         }
+        return old;
     }
 
     void copy(const std::vector<std::int32_t>& live) {
         const std::size_t n = live.size();
         pbuf.resize(n * PointerRecord::kLength);
         book.read_many(Cookbook::FileId::Pointers, live.data(), n, pbuf.data(), 0);
-        lines.clear();
-        chunks.clear();
-        // The pointer records are renumbered where they lie: nothing else in them changes.
+        // The pointer records are renumbered where they lie: nothing else in
+        // them changes. The counts first, so that the lists of old numbers
+        // are sized once.
+        std::size_t line_count = 0, chunk_count = 0;
         for (std::size_t i = 0; i < n; ++i) {
             std::uint8_t* rec = pbuf.data() + i * PointerRecord::kLength;
-            renumber(rec, PointerRecord::kIngredientCountAt, PointerRecord::kIngredientRecordsAt, kMaxIngredientLines,
-                     lines, next_line);
-            renumber(rec, PointerRecord::kDirectionCountAt, PointerRecord::kDirectionRecordsAt, kMaxDirectionChunks,
-                     chunks, next_chunk);
+            line_count += static_cast<std::size_t>(
+                held_count(rec, PointerRecord::kIngredientCountAt, kMaxIngredientLines));
+            chunk_count += static_cast<std::size_t>(
+                held_count(rec, PointerRecord::kDirectionCountAt, kMaxDirectionChunks));
+        }
+        lines.resize(line_count);
+        chunks.resize(chunk_count);
+        std::int32_t* old_line = lines.data();
+        std::int32_t* old_chunk = chunks.data();
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint8_t* rec = pbuf.data() + i * PointerRecord::kLength;
+            old_line = renumber(rec, PointerRecord::kIngredientRecordsAt,
+                                get_i32(rec + PointerRecord::kIngredientCountAt), old_line, next_line);
+            old_chunk = renumber(rec, PointerRecord::kDirectionRecordsAt,
+                                 get_i32(rec + PointerRecord::kDirectionCountAt), old_chunk, next_chunk);
         }
         copy_records(Cookbook::FileId::Ingredients, lines, ingredients);
         copy_records(Cookbook::FileId::Directions, chunks, directions);

@@ -5,28 +5,7 @@
 
 namespace sap {
 
-std::int16_t get_i16(const std::uint8_t* p) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
-}
-
-std::int32_t get_i32(const std::uint8_t* p) {
-    std::uint32_t v = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                      (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-    return static_cast<std::int32_t>(v);
-}
-
 float get_f32(const std::uint8_t* p) { return std::bit_cast<float>(static_cast<std::uint32_t>(get_i32(p))); }
-
-void put_i16(std::uint8_t* p, std::int16_t v) {
-    auto u = static_cast<std::uint16_t>(v);
-    p[0] = static_cast<std::uint8_t>(u & 0xFF);
-    p[1] = static_cast<std::uint8_t>(u >> 8);
-}
-
-void put_i32(std::uint8_t* p, std::int32_t v) {
-    auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>((u >> (8 * i)) & 0xFF);
-}
 
 void put_f32(std::uint8_t* p, float v) { put_i32(p, static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(v))); }
 

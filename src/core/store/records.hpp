@@ -92,11 +92,25 @@ PackedPair unpack_pair(std::int16_t packed);
 std::int16_t pack_pair(int first, int second);
 
 // Field codecs, exposed for the few other fixed-record files of the program.
-std::int16_t get_i16(const std::uint8_t* p);
-std::int32_t get_i32(const std::uint8_t* p);
+// Inline: the bulk copies run them for every number of every record.
+inline std::int16_t get_i16(const std::uint8_t* p) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+}
+inline std::int32_t get_i32(const std::uint8_t* p) {
+    std::uint32_t v = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                      (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    return static_cast<std::int32_t>(v);
+}
+inline void put_i16(std::uint8_t* p, std::int16_t v) {
+    auto u = static_cast<std::uint16_t>(v);
+    p[0] = static_cast<std::uint8_t>(u & 0xFF);
+    p[1] = static_cast<std::uint8_t>(u >> 8);
+}
+inline void put_i32(std::uint8_t* p, std::int32_t v) {
+    auto u = static_cast<std::uint32_t>(v);
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>((u >> (8 * i)) & 0xFF);
+}
 float get_f32(const std::uint8_t* p);
-void put_i16(std::uint8_t* p, std::int16_t v);
-void put_i32(std::uint8_t* p, std::int32_t v);
 void put_f32(std::uint8_t* p, float v);
 std::string get_text(const std::uint8_t* p, std::size_t width);
 void put_text(std::uint8_t* p, std::size_t width, const std::string& s);
