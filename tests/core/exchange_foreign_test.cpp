@@ -101,12 +101,18 @@ TEST(MealMaster, ColumnsHeadingsAndContinuations) {
         Lines ingredients;
     };
     const std::string two = std::string("      1 lb beef").append(41 - 15, ' ') + "    1/2 c  water";
+    const std::string controls = two + "\tor\x1B[2Jsalt";
     const Case cases[] = {
         {two.c_str(), true, {"1\tPound\tbeef", "1/2\tCup\twater"}},
         {two.c_str(), false, {"1\tPound\tbeef", "1/2\tCup\twater"}},
         {"           -or lime jello", true, {"\tEach\t-or lime jello"}},
         {"           -or lime jello", false, {"\t\t-or lime jello"}},
         {"\xFF\xFF\xFF\xFF\xFF\xFF\xFF ea Eggs", false, {"\teach\tEggs"}},
+        {"   1\xA0/2 c  milk", true, {"1 /2\tCup\tmilk"}},
+        // Control characters of either column become spaces; the TABs between
+        // the parts are the only ones.
+        {controls.c_str(), true, {"1\tPound\tbeef", "1/2\tCup\twater or [2Jsalt"}},
+        {"      2 ea Eggs\tbeaten", true, {"2\teach\tEggs beaten"}},
     };
     for (const Case& c : cases) {
         ImportedRecipe r;
@@ -117,7 +123,10 @@ TEST(MealMaster, ColumnsHeadingsAndContinuations) {
     EXPECT_TRUE(is_meal_master_end("-----"));
     EXPECT_FALSE(is_meal_master_end("-----FOR THE SAUCE-----"));
     EXPECT_TRUE(is_meal_master_header("MMMMM----- Recipe via Meal-Master (tm) v8.05"));
+    EXPECT_TRUE(is_meal_master_header(" ----- recipe EXTRACTED from Meal-Master"));
+    EXPECT_TRUE(is_meal_master_header("-----RECIPE VIA"));
     EXPECT_FALSE(is_meal_master_header("MMMMM-----SAUCE-----"));
+    EXPECT_FALSE(is_meal_master_header("MMMMM----- Recipe vi"));
 }
 
 TEST(MealMaster, V8FileInCodePage437) {

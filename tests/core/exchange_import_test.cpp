@@ -88,6 +88,31 @@ TEST(ImportFormat, DetectionByNameAndFirstLines) {
     EXPECT_EQ(detect_import_format_in_text("a.mxp", "   \n\n* Exported from MasterCook *\n\nName\n", &skip),
               ImportFormat::MasterCook);
     EXPECT_EQ(skip, 2);
+    // Up to 100 blank lines are looked past, however the lines end; a lone
+    // CR ends a line as an LF does. The title line must not be the text's
+    // last: that line reads as the end of the text.
+    const std::string mm = "MMMMM----- Recipe via Meal-Master (tm) v8.05\n \n      Title: X\n Categories: Main dish\n";
+    std::string after;
+    for (int k = 0; k < 200; ++k) after += "  Stir.\n";
+    struct Blank {
+        std::string text;
+        ImportFormat format;
+        int skip;
+    };
+    const Blank blanks[] = {
+        {std::string(100, '\n') + mm, ImportFormat::MealMasterV8, 100},
+        {std::string(100, '\n') + mm + after, ImportFormat::MealMasterV8, 100},
+        {std::string(101, '\n') + mm + after, ImportFormat::Unknown, 0},
+        {std::string(100, '\r') + mm + after, ImportFormat::MealMasterV8, 100},
+        {std::string(50, '\n') + std::string(50, '\r') + mm + after, ImportFormat::MealMasterV8, 100},
+        {std::string(50, '\n') + std::string(51, '\r') + mm + after, ImportFormat::Unknown, 0},
+        {std::string(99, '\n') + mm.substr(0, mm.find(" Categories")), ImportFormat::MealMaster, 99},
+    };
+    for (const Blank& b : blanks) {
+        skip = -1;
+        EXPECT_EQ(detect_import_format_in_text("a.mmf", b.text, &skip), b.format) << b.text.size();
+        EXPECT_EQ(skip, b.skip) << b.text.size();
+    }
     EXPECT_EQ(import_status_text(ImportFormat::MealMasterV8), std::string("Importing Recipes, MM Format V8..."));
 }
 

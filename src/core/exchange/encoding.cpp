@@ -230,6 +230,13 @@ std::size_t utf8_sequence(std::string_view s, std::size_t i, char32_t& cp) {
 // in one go.
 std::size_t next_high_byte(std::string_view s, std::size_t from) {
     constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    // Plain text runs long: four words at a time, then the word that holds it.
+    while (from + 32 <= s.size()) {
+        std::uint64_t words[4];
+        std::memcpy(words, s.data() + from, 32);
+        if ((words[0] | words[1] | words[2] | words[3]) & kHigh) break;
+        from += 32;
+    }
     while (from + 8 <= s.size()) {
         std::uint64_t word;
         std::memcpy(&word, s.data() + from, 8);

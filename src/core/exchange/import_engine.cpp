@@ -179,7 +179,8 @@ void Importer::run(std::string text, const std::string& path) {
     ImportLineReader in(std::move(text));
     for (int k = 0; k < skip; ++k) in.read();
     reader_ = &in;
-    if (!options_.express) in.set_between_lines([this] { return report(); });
+    // Without a progress report there is nothing to do between lines.
+    if (!options_.express && progress_) in.set_between_lines([this] { return report(); });
 
     // The store's flags are the import's only while it runs, however it ends.
     struct Restore {
@@ -312,12 +313,14 @@ bool Importer::finish_imported_recipe(ImportedRecipe& r) {
         c.category = r.category;
         c.subcategory = r.subcategory;
         c.serves = r.serves;
+        // Handed over rather than copied: the parser starts the next recipe
+        // from clear(), which keeps what it gets back only for its storage.
         const std::size_t n = std::min(r.ingredients.size(), c.ingredients.size());
-        std::copy_n(r.ingredients.begin(), n, c.ingredients.begin());
+        for (std::size_t i = 0; i < n; ++i) c.ingredients[i].swap(r.ingredients[i]);
         for (std::size_t i = n; i < filled_lines_; ++i) c.ingredients[i].assign(kIngredientLineLength, ' ');
         filled_lines_ = n;
         c.ingredient_count = static_cast<int>(n);
-        c.directions = r.directions;
+        c.directions.swap(r.directions);
         c.pointers = PointerRecord{};
         store_.replace_mode = 0;
         last_added_ = store_.write_recipe();

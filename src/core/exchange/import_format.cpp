@@ -1,4 +1,7 @@
 #include "exchange/import_format.hpp"
+
+#include <cstring>
+
 #include "store/text.hpp"
 
 #include "exchange/import_lines.hpp"
@@ -56,9 +59,31 @@ ImportFormat detect_import_format(std::string_view path, std::string_view line1,
     return ImportFormat::Unknown;
 }
 
+namespace {
+
+// Blank lines looked past before the first recipe.
+constexpr int kMostBlankLines = 100;
+
+// The text up to and with its n-th LF, or all of it. Every line detection
+// reads lies in the first kMostBlankLines + 4 lines (a lone CR ends a line
+// too, so there are at least as many lines as LFs): the readers that look
+// for them need not go through a long file.
+std::string head_lines(const std::string& text, int n) {
+    std::size_t at = 0;
+    for (int k = 0; k < n; ++k) {
+        const void* lf = at < text.size() ? std::memchr(text.data() + at, '\n', text.size() - at) : nullptr;
+        if (!lf) return text;
+        at = static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) + 1;
+    }
+    return text.substr(0, at);
+}
+
+} // namespace
+
 ImportFormat detect_import_format_in_text(std::string_view path, const std::string& text, int* skip) {
     if (skip) *skip = 0;
-    ImportLineReader in(&text);
+    const std::string head = head_lines(text, kMostBlankLines + 4);
+    ImportLineReader in(&head);
     std::string_view lines[3] = {in.read(), in.read(), in.read()};
     ImportFormat found = detect_import_format(path, lines[0], lines[1], lines[2]);
     // A page saved from a recipe site, whatever its name: its JSON-LD block
@@ -67,10 +92,10 @@ ImportFormat detect_import_format_in_text(std::string_view path, const std::stri
         return ImportFormat::JsonLdPage;
     if (found != ImportFormat::Unknown || !is_blank(lines[0])) return found;
     // Blank lines before the first recipe: look again from the first line with text.
-    ImportLineReader again(&text);
+    ImportLineReader again(&head);
     int blank = 0;
     std::string_view first = again.read();
-    while (!again.at_end() && is_blank(first) && blank < 100) {
+    while (!again.at_end() && is_blank(first) && blank < kMostBlankLines) {
         ++blank;
         first = again.read();
     }

@@ -51,7 +51,8 @@ void ImportedRecipe::add_ingredient(std::string line) {
     else truncated = lines_dropped = true;
 }
 
-void ImportedRecipe::add_ingredient(std::string_view amount, std::string_view measure, std::string_view description) {
+void ImportedRecipe::add_ingredient(std::string_view amount, std::string_view measure, std::string_view description,
+                                    bool controls_possible) {
     if (ingredients.size() >= static_cast<std::size_t>(kMaxIngredientLines)) {
         truncated = lines_dropped = true;
         return;
@@ -62,7 +63,12 @@ void ImportedRecipe::add_ingredient(std::string_view amount, std::string_view me
         spare_lines.pop_back();
     }
     line.clear();
-    append_ingredient_line(line, amount, measure, description);
+    if (controls_possible) {
+        append_ingredient_line(line, amount, measure, description);
+    } else {
+        line.reserve(amount.size() + measure.size() + description.size() + 2);
+        ((((line += amount) += '\t') += measure) += '\t') += description;
+    }
     ingredients.push_back(std::move(line));
 }
 
@@ -141,6 +147,10 @@ CategoryPair split_category_line(std::string_view line, std::size_t from) {
 }
 
 std::string foreign_measure(std::string_view field, MeasureStyle style, bool amount_empty) {
+    return std::string(foreign_measure_view(field, style, amount_empty));
+}
+
+std::string_view foreign_measure_view(std::string_view field, MeasureStyle style, bool amount_empty) {
     struct Word {
         std::string_view abbreviation; // as Meal-Master writes it: two characters
         std::string_view word;
@@ -155,15 +165,15 @@ std::string foreign_measure(std::string_view field, MeasureStyle style, bool amo
         if (field.empty()) return amount_empty ? "" : "Each";
         if (field == "C") return "Cup";
         for (const Word& w : kWords)
-            if (trim_trailing_spaces(w.abbreviation) == field) return std::string(w.word);
-        return std::string(field);
+            if (trailing_spaces_trimmed(w.abbreviation) == field) return w.word;
+        return field;
     }
     // Every abbreviation has two characters: compared as such, without a call per word.
     if (field.size() == 2)
         for (const Word& w : kWords)
-            if (w.abbreviation[0] == field[0] && w.abbreviation[1] == field[1]) return std::string(w.word);
+            if (w.abbreviation[0] == field[0] && w.abbreviation[1] == field[1]) return w.word;
     if (style == MeasureStyle::MealMasterV8 && field == "  ") return "Each";
-    return trim_trailing_spaces(field);
+    return trailing_spaces_trimmed(field);
 }
 
 std::string ingredient_line(std::string_view amount, std::string_view measure, std::string_view description) {

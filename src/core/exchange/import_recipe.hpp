@@ -42,8 +42,10 @@ struct ImportedRecipe {
     void add_ingredient(std::string line);
     // The same for the line ingredient_line makes of the parts, built in the
     // storage of a line of an earlier recipe: a long import allocates nothing
-    // per line.
-    void add_ingredient(std::string_view amount, std::string_view measure, std::string_view description);
+    // per line. A caller that has seen that no part holds a control
+    // character passes false and spares the look.
+    void add_ingredient(std::string_view amount, std::string_view measure, std::string_view description,
+                        bool controls_possible = true);
     // Appends the text and a line break while the directions hold at most
     // 6000 characters; later lines are dropped (the parser keeps reading to
     // the end of the recipe). Control characters other than TAB and the line
@@ -116,6 +118,8 @@ CategoryPair split_category_line(std::string_view upper_line, std::size_t from);
 // is "Each").
 enum class MeasureStyle { MasterCook, MealMaster, MealMasterV8 };
 std::string foreign_measure(std::string_view field, MeasureStyle style, bool amount_empty);
+// The same as a view: of the word, or of the field itself.
+std::string_view foreign_measure_view(std::string_view field, MeasureStyle style, bool amount_empty);
 
 // amount TAB measure TAB description, each piece cleared of control characters.
 std::string ingredient_line(std::string_view amount, std::string_view measure, std::string_view description);

@@ -1,13 +1,22 @@
 #include "exchange/mealmaster_parser.hpp"
 
+#include <array>
+
 #include "store/text.hpp"
 
 namespace sap {
 
 namespace {
 
+// Looked for in every marker line: compared in place, without upper-cased copies.
 bool contains_ignoring_case(std::string_view line, std::string_view word) {
-    return upper_case_cp1252(line).find(upper_case_cp1252(word)) != std::string::npos;
+    if (word.empty()) return true;
+    for (std::size_t at = 0; at + word.size() <= line.size(); ++at) {
+        std::size_t k = 0;
+        while (k < word.size() && upper_case_cp1252(line[at + k]) == upper_case_cp1252(word[k])) ++k;
+        if (k == word.size()) return true;
+    }
+    return false;
 }
 
 // Some programs indent the marker lines (a recipe's first and last line, the
@@ -61,12 +70,17 @@ std::string heading_text(std::string_view line, bool v8) {
 }
 
 // Seven characters 255 (the blank of some DOS programs, a no-break space once
-// converted) count as blanks.
-std::string amount_field(std::string_view line, std::size_t p) {
-    std::string a(line_chars(line, p, p + 6));
-    for (char& c : a)
-        if (c == '\xFF' || c == '\xA0') c = ' ';
-    return trim_spaces(a);
+// converted) count as blanks. The field is copied to `buf` only to change one.
+std::string_view amount_field(std::string_view line, std::size_t p, std::array<char, 7>& buf) {
+    std::string_view a = line_chars(line, p, p + 6);
+    bool blanks = false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char c = a[i];
+        blanks = blanks || c == '\xFF' || c == '\xA0';
+        buf[i] = c == '\xFF' || c == '\xA0' ? ' ' : c;
+    }
+    if (blanks) a = std::string_view(buf.data(), a.size());
+    return spaces_trimmed(a);
 }
 
 // A second column stands right of a blank column 41 and starts with an amount.
@@ -81,6 +95,8 @@ bool amount_like(std::string_view s) {
 
 bool is_meal_master_end(std::string_view line) {
     line = marker_text(line);
+    // Nearly every line is told by its first character.
+    if (line.empty() || (line[0] != 'M' && line[0] != '-')) return false;
     line = line.substr(0, visible_length(line));
     // Other programs end a recipe with a row of 45 or 77 dashes.
     const bool dashes = line.find_first_not_of('-') == std::string_view::npos;
@@ -127,14 +143,19 @@ CategoryPair meal_master_v8_categories(std::string_view line) {
 
 void meal_master_ingredients(std::string_view line, bool v8, ImportedRecipe& r) {
     const MeasureStyle style = v8 ? MeasureStyle::MealMasterV8 : MeasureStyle::MealMaster;
-    std::string amount2 = amount_field(line, 42);
+    std::array<char, 7> buf1, buf2;
+    const std::string_view amount2 = amount_field(line, 42, buf2);
     const std::string_view description2 = spaces_trimmed(line_chars(line, 53, 102).substr(0, 30));
     bool second = v8 ? !amount2.empty() : !description2.empty();
     second = second && line_chars(line, 41, 41) == " " && amount_like(line_chars(line, 42, 48));
     // With a second column the first one's description ends where it begins.
     const std::string_view description1 = spaces_trimmed(second ? line_chars(line, 12, 41) : line_chars(line, 12, 61));
-    r.add_ingredient(amount_field(line, 1), foreign_measure(line_chars(line, 9, 10), style, false), description1);
-    if (second) r.add_ingredient(amount2, foreign_measure(line_chars(line, 50, 51), style, false), description2);
+    // Every part is of the line or a measure word: one look at the line does for all.
+    const bool controls = has_byte_below(line, 0x20);
+    r.add_ingredient(amount_field(line, 1, buf1), foreign_measure_view(line_chars(line, 9, 10), style, false),
+                     description1, controls);
+    if (second)
+        r.add_ingredient(amount2, foreign_measure_view(line_chars(line, 50, 51), style, false), description2, controls);
 }
 
 void parse_meal_master(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink, bool v8) {
