@@ -116,6 +116,44 @@ TEST(ImportFormat, DetectionByNameAndFirstLines) {
     EXPECT_EQ(import_status_text(ImportFormat::MealMasterV8), std::string("Importing Recipes, MM Format V8..."));
 }
 
+TEST(ImportEngine, AFileReadInPiecesImportsAsItsBytesDo) {
+    // The characters that change how a text is read (line ends, character
+    // 20, a zero byte, the code page) stand only in a recipe that begins
+    // after the first pieces of the file. A line of three spaces and a
+    // character 20 is the blank line that ends the ingredients only once the
+    // character is blanked.
+    const std::string filler(200 << 10, '.');
+    auto recipe = [](const std::string& title, const std::string& text) {
+        return "MMMMM----- Recipe via Meal-Master (tm) v8.05\n \n      Title: " + title +
+               "\n Categories: Main dish\n      Yield: 4 Servings\n \n      1 ea " + text + "\n   " + text +
+               "\n  Stir " + text + ".\n \nMMMMM\n";
+    };
+    std::vector<std::string> files;
+    for (const std::string& tail : {std::string("\x14"), std::string("a\x14" "b"), std::string("a\rb"),
+                                    std::string("a\0b", 3), std::string("caf\xE9"), std::string("caf\x82"),
+                                    std::string("caf\xC3\xA9"), std::string("plain")})
+        files.push_back(recipe("First", "egg") + filler + "\n" + recipe("Second " + tail, tail) + "\n");
+    // UTF-16 without a byte-order mark: told by its zero bytes.
+    std::string utf16;
+    for (char c : recipe("First", "egg") + recipe("Second", "milk") + "\n") (utf16 += c) += '\0';
+    files.push_back(utf16);
+    for (const std::string& bytes : files) {
+        const std::string shown = bytes.substr(bytes.size() > 300 ? bytes.size() - 300 : 0);
+        ImportBook from_file, from_memory;
+        ImportSummary a = from_file.import_bytes(bytes, "recipes.mmf");
+        Importer importer(*from_memory.store, {}, from_memory.prompter);
+        ImportSummary b = importer.import_bytes(bytes, "recipes.mmf");
+        ASSERT_EQ(a.imported, 2) << shown;
+        ASSERT_EQ(b.imported, 2) << shown;
+        EXPECT_EQ(a.encoding, b.encoding) << shown;
+        for (int r = 1; r <= 2; ++r) {
+            EXPECT_EQ(from_file.name(r), from_memory.name(r)) << shown;
+            EXPECT_EQ(from_file.lines(r), from_memory.lines(r)) << shown;
+            EXPECT_EQ(from_file.directions(r), from_memory.directions(r)) << shown;
+        }
+    }
+}
+
 TEST(ImportEngine, UnknownFilesAndForeignPagesImportNothing) {
     struct Case {
         const char* name;

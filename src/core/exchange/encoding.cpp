@@ -320,18 +320,30 @@ const char* text_encoding_name(TextEncoding encoding) {
 }
 
 TextEncoding detect_text_encoding(std::string_view s, bool prefer_cp437) {
-    return detect_text_encoding(s, prefer_cp437, nullptr);
+    return detect_text_encoding(s, prefer_cp437, nullptr, nullptr);
 }
 
-TextEncoding detect_text_encoding(std::string_view s, bool prefer_cp437, bool* plain_ascii) {
+void TextFacts::add(std::string_view piece) {
+    const auto holds = [&](char c) { return std::memchr(piece.data(), c, piece.size()) != nullptr; };
+    zero = zero || holds('\0');
+    cr = cr || holds('\r');
+    dc4 = dc4 || holds('\x14');
+    high = high || has_high_bytes(piece);
+}
+
+TextEncoding detect_text_encoding(std::string_view s, bool prefer_cp437, bool* plain_ascii, const TextFacts* known) {
     if (plain_ascii) *plain_ascii = false;
     if (s.starts_with("\xEF\xBB\xBF")) return TextEncoding::Utf8WithBom;
     if (s.starts_with("\xFF\xFE")) return TextEncoding::Utf16LE;
     if (s.starts_with("\xFE\xFF")) return TextEncoding::Utf16BE;
     // Without a zero byte no half of a pair is zero: one look for both orders.
-    if (s.find('\0') != std::string_view::npos) {
+    if (known ? known->zero : s.find('\0') != std::string_view::npos) {
         if (looks_utf16(s, true)) return TextEncoding::Utf16LE;
         if (looks_utf16(s, false)) return TextEncoding::Utf16BE;
+    }
+    if (known && !known->high) {
+        if (plain_ascii) *plain_ascii = true;
+        return TextEncoding::Windows1252;
     }
     Utf8Census u = utf8_census(s);
     // Every byte with its high bit set is a sequence's or a stray one.

@@ -17,6 +17,18 @@ enum class TextEncoding {
     Utf16BE,
 };
 
+// What detection and line splitting need to know of a whole text, gathered
+// while it is read a piece at a time: each piece is looked through while it
+// is still in the cache, instead of the whole text once per question.
+struct TextFacts {
+    bool zero = false; // a NUL byte
+    bool high = false; // a byte with its high bit set
+    bool cr = false;
+    bool dc4 = false; // character 20
+    // Notes what the next piece of the text holds.
+    void add(std::string_view piece);
+};
+
 // A short name for messages and kbxtool ("UTF-8", "DOS code page 437").
 const char* text_encoding_name(TextEncoding encoding);
 
@@ -28,8 +40,10 @@ const char* text_encoding_name(TextEncoding encoding);
 TextEncoding detect_text_encoding(std::string_view bytes, bool prefer_cp437 = false);
 // The same; `plain_ascii`, when given, learns whether the bytes turned out to
 // be plain ASCII (false whenever that was not worked out), which saves the
-// caller another pass over them.
-TextEncoding detect_text_encoding(std::string_view bytes, bool prefer_cp437, bool* plain_ascii);
+// caller another pass over them. `known`, when given, holds the facts of the
+// bytes, gathered as they were read.
+TextEncoding detect_text_encoding(std::string_view bytes, bool prefer_cp437, bool* plain_ascii,
+                                  const TextFacts* known = nullptr);
 
 // Whether any byte has its high bit set (text beyond ASCII).
 bool has_high_bytes(std::string_view bytes);

@@ -1,7 +1,8 @@
 #include "exchange/import_engine.hpp"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
+#include <filesystem>
 
 #include "exchange/jsonld_page_parser.hpp"
 #include "exchange/mastercook_parser.hpp"
@@ -92,25 +93,50 @@ bool update_category_list(Cookbook& book, std::string_view category, std::string
 Importer::Importer(RecipeStore& store, const ImportOptions& options, Prompter& prompter, Progress progress)
     : store_(store), options_(options.effective()), prompter_(prompter), progress_(std::move(progress)) {}
 
+namespace {
+
+// The file a piece at a time, each piece looked through for the text's facts
+// while it is still in the cache. False when it cannot be opened.
+bool read_import_file(const std::string& path, std::string& out, TextFacts& facts) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec) out.reserve(static_cast<std::size_t>(size));
+    constexpr std::size_t kPiece = 128 << 10;
+    std::vector<char> piece(kPiece);
+    std::size_t n;
+    // A read that fails part-way imports what came before, as one that ends.
+    while ((n = std::fread(piece.data(), 1, kPiece, f)) > 0) {
+        facts.add(std::string_view(piece.data(), n));
+        out.append(piece.data(), n);
+    }
+    std::fclose(f);
+    return true;
+}
+
+} // namespace
+
 ImportSummary Importer::import_file(const std::string& path) {
-    std::ifstream probe(path, std::ios::binary);
-    if (!probe) {
+    std::string bytes;
+    TextFacts facts;
+    if (!read_import_file(path, bytes, facts)) {
         summary_ = {};
         summary_.failed = true;
         prompter_.ask({std::string(kImportErrorTitle), import_error_message("(" + path + " cannot be read)"),
                        Icon::Error, Buttons::Ok, 0, true});
         return summary_;
     }
-    probe.close();
-    std::string bytes = read_whole_file(path);
-    return import_from(bytes, &bytes, path);
+    return import_from(bytes, &bytes, path, &facts);
 }
 
 ImportSummary Importer::import_bytes(std::string_view bytes, const std::string& path) {
-    return import_from(bytes, nullptr, path);
+    return import_from(bytes, nullptr, path, nullptr);
 }
 
-ImportSummary Importer::import_from(std::string_view bytes, std::string* owned, const std::string& path) {
+ImportSummary Importer::import_from(std::string_view bytes, std::string* owned, const std::string& path,
+                                    const TextFacts* facts) {
     summary_ = {};
     recipe_.clear();
     filled_lines_ = kMaxIngredientLines;
@@ -120,12 +146,12 @@ ImportSummary Importer::import_from(std::string_view bytes, std::string* owned, 
     bool meal_master_like = text_start != std::string_view::npos &&
                             (bytes.substr(text_start).starts_with("MMM") || bytes.substr(text_start).starts_with("---"));
     bool plain_ascii = false;
-    summary_.encoding = detect_text_encoding(bytes, meal_master_like, &plain_ascii);
+    summary_.encoding = detect_text_encoding(bytes, meal_master_like, &plain_ascii, facts);
     const bool single_byte =
         summary_.encoding == TextEncoding::Cp437 || summary_.encoding == TextEncoding::Windows1252;
     const bool per_recipe = meal_master_like && single_byte && !plain_ascii;
     if (owned && !per_recipe && (plain_ascii || converts_unchanged(bytes, summary_.encoding))) {
-        run(std::move(*owned), path);
+        run(std::move(*owned), path, facts);
     } else if (per_recipe) {
         // A Meal-Master archive gathers recipes typed on many machines: each
         // recipe is read in the code page that fits it.
@@ -145,7 +171,7 @@ bool Importer::report() {
     return true;
 }
 
-void Importer::run(std::string text, const std::string& path) {
+void Importer::run(std::string text, const std::string& path, const TextFacts* facts) {
     Cookbook& book = store_.book();
     if (refuses_backup_page(book, path)) {
         summary_.failed = true;
@@ -176,7 +202,7 @@ void Importer::run(std::string text, const std::string& path) {
 
     // A saved page is read whole rather than line by line.
     const std::string page = summary_.format == ImportFormat::JsonLdPage ? text : std::string();
-    ImportLineReader in(std::move(text));
+    ImportLineReader in(std::move(text), facts);
     for (int k = 0; k < skip; ++k) in.read();
     reader_ = &in;
     // Without a progress report there is nothing to do between lines.

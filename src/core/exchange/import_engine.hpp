@@ -151,9 +151,12 @@ private:
     void attachments(const Attachments& found) override;
     bool restoring() const override;
 
-    // `owned`, when given, holds the bytes and may be taken over.
-    ImportSummary import_from(std::string_view bytes, std::string* owned, const std::string& path);
-    void run(std::string text, const std::string& path);
+    // `owned`, when given, holds the bytes and may be taken over; `facts`,
+    // when given, are theirs.
+    ImportSummary import_from(std::string_view bytes, std::string* owned, const std::string& path,
+                              const TextFacts* facts);
+    // `facts`, when given, are those of the text.
+    void run(std::string text, const std::string& path, const TextFacts* facts = nullptr);
     bool report();
     bool duplicate(const std::string& name) const;
 

@@ -4,14 +4,16 @@
 
 namespace sap {
 
-ImportLineReader::ImportLineReader(std::string text) : owned_(std::move(text)), text_(owned_) { blank_first_dc4(); }
+ImportLineReader::ImportLineReader(std::string text, const TextFacts* known) : owned_(std::move(text)), text_(owned_) {
+    blank_first_dc4(known);
+}
 
 ImportLineReader::ImportLineReader(const std::string* text) : text_(*text) { blank_first_dc4(); }
 
-void ImportLineReader::blank_first_dc4() {
-    has_cr_ = std::memchr(text_.data(), '\r', text_.size()) != nullptr;
+void ImportLineReader::blank_first_dc4(const TextFacts* known) {
+    has_cr_ = known ? known->cr : std::memchr(text_.data(), '\r', text_.size()) != nullptr;
     // Most files hold none: then the lines are views of the text as it is.
-    if (!std::memchr(text_.data(), '\x14', text_.size())) return;
+    if (!(known ? known->dc4 : std::memchr(text_.data(), '\x14', text_.size()) != nullptr)) return;
     if (owned_.data() != text_.data()) {
         owned_.assign(text_);
         text_ = owned_;

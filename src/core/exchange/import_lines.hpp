@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "exchange/encoding.hpp"
+
 namespace sap {
 
 // What read_import_line returns for the last line of a file and after it.
@@ -15,7 +17,9 @@ inline constexpr std::string_view kImportEof = "EOF";
 
 class ImportLineReader {
 public:
-    explicit ImportLineReader(std::string text);
+    // `known`, when given, holds the text's facts (found as it was read),
+    // which spares a look through the whole text.
+    explicit ImportLineReader(std::string text, const TextFacts* known = nullptr);
     // Reads the caller's text without a copy; it must outlive the reader.
     explicit ImportLineReader(const std::string* text);
     ImportLineReader(const ImportLineReader&) = delete;
@@ -54,7 +58,7 @@ private:
     // Turns the first character 20 of every line into a space once, in a copy
     // of the text when it is the caller's, so lines can be handed out as views;
     // notes too whether the text holds a CR at all.
-    void blank_first_dc4();
+    void blank_first_dc4(const TextFacts* known = nullptr);
 
     std::string owned_;
     std::string_view text_;
