@@ -29,6 +29,10 @@ public:
         // The length counts the text taken; line breaks only add to it.
         if (r.directions.size() < r.directions_length) __builtin_trap();
         ++recipes;
+        // Everything read, so that two ways of reading can be compared.
+        for (const std::string* part : {&r.name, &r.category, &r.subcategory, &r.serves, &r.directions})
+            (read += *part) += '\0';
+        for (const std::string& line : r.ingredients) (read += line) += '\0';
         return true;
     }
     void not_delimited(const std::string& line) override { no_line_ends(line); }
@@ -38,6 +42,7 @@ public:
     }
 
     int recipes = 0;
+    std::string read;
 
 private:
     static void no_line_ends(const std::string& s) {
@@ -55,12 +60,33 @@ inline std::string text_of(const std::uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-// The bytes, taken as Windows-1252 text, through one parser.
-template <typename Parse> void parse_bytes(const std::uint8_t* data, std::size_t size, Parse parse) {
+// The bytes, taken as Windows-1252 text, through one parser; what it read.
+template <typename Parse> std::string parse_bytes(const std::uint8_t* data, std::size_t size, Parse parse) {
     sap::ImportLineReader in(text_of(data, size));
     sap::ImportedRecipe recipe;
     CheckingSink sink;
     parse(in, recipe, sink);
+    return sink.read;
+}
+
+// The same through a reader that is given the bytes `piece` at a time.
+template <typename Parse>
+std::string parse_pieces(const std::uint8_t* data, std::size_t size, std::size_t piece, Parse parse) {
+    sap::TextFacts facts;
+    facts.add(std::string_view(reinterpret_cast<const char*>(data), size));
+    std::size_t at = 0;
+    sap::ImportLineReader in(
+        [&](char* into, std::size_t most) {
+            const std::size_t n = std::min({piece, most, size - at});
+            std::copy_n(data + at, n, reinterpret_cast<std::uint8_t*>(into));
+            at += n;
+            return n;
+        },
+        size, facts);
+    sap::ImportedRecipe recipe;
+    CheckingSink sink;
+    parse(in, recipe, sink);
+    return sink.read;
 }
 
 } // namespace fuzz

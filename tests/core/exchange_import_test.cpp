@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "exchange/import_format.hpp"
 #include "exchange/import_lines.hpp"
 #include "exchange_test_support.hpp"
@@ -32,6 +34,50 @@ TEST(ImportLines, TheLastLineIsReadAsEof) {
         {"\x14" "a\x14\rb\x14\x14\nc\n", {" a\x14", "b \x14", "EOF", "EOF"}},
     };
     for (const Case& c : cases) EXPECT_EQ(read_all(c.text, 4), c.lines) << c.text;
+}
+
+// Every call a parser can make, in turn, with what each returned (copied at
+// once: a reader that reads a piece at a time keeps a line only until the
+// next call).
+std::vector<std::string> every_call(ImportLineReader& in) {
+    std::vector<std::string> out;
+    while (!in.at_end()) {
+        out.emplace_back(in.peek_past_blank());
+        out.emplace_back(in.peek());
+        out.push_back(in.next_is_end() ? "<end>" : "<more>");
+        out.emplace_back(in.read());
+        out.push_back(std::to_string(in.position()));
+    }
+    out.emplace_back(in.read());
+    return out;
+}
+
+TEST(ImportLines, ReadAPieceAtATimeAsWhole) {
+    const std::string long_line(300, 'x');
+    const std::string texts[] = {
+        "a\r\nb\r\nc\r\n", "a\nb\nc", "a\rb\r\n\r\n", "only\r\n", "", "\n", "\r",
+        "x\x14y\x14z\r\nend", "\x14" "a\x14\rb\x14\x14\nc\n", "one\n\n  \t\n\nlast\nEOF\nend\n",
+        "\r\r\n\n\r", long_line + "\r\n" + long_line + "\x14\n\n" + long_line,
+    };
+    for (const std::string& text : texts) {
+        TextFacts facts;
+        facts.add(text);
+        ImportLineReader whole(text);
+        const std::vector<std::string> expected = every_call(whole);
+        for (std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{1000}}) {
+            std::size_t at = 0;
+            ImportLineReader pieces(
+                [&](char* into, std::size_t most) {
+                    const std::size_t n = std::min({piece, most, text.size() - at});
+                    std::copy_n(text.data() + at, n, into);
+                    at += n;
+                    return n;
+                },
+                text.size(), facts);
+            EXPECT_EQ(every_call(pieces), expected) << piece << " " << text;
+            EXPECT_EQ(pieces.size(), text.size());
+        }
+    }
 }
 
 TEST(ImportLines, BorrowedTextStaysAsItIsAndLinesStayValid) {

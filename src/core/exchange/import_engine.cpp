@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "exchange/jsonld_page_parser.hpp"
@@ -95,6 +96,16 @@ Importer::Importer(RecipeStore& store, const ImportOptions& options, Prompter& p
 
 namespace {
 
+constexpr std::size_t kPiece = 128 << 10;
+
+// Whether the text starts like a Meal-Master file (its first line with text
+// begins with "MMM" or "---").
+bool meal_master_like(std::string_view bytes) {
+    const std::size_t start = bytes.find_first_not_of(" \t\r\n");
+    return start != std::string_view::npos &&
+           (bytes.substr(start).starts_with("MMM") || bytes.substr(start).starts_with("---"));
+}
+
 // The file a piece at a time, each piece looked through for the text's facts
 // while it is still in the cache. False when it cannot be opened.
 bool read_import_file(const std::string& path, std::string& out, TextFacts& facts) {
@@ -104,7 +115,6 @@ bool read_import_file(const std::string& path, std::string& out, TextFacts& fact
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec) out.reserve(static_cast<std::size_t>(size));
-    constexpr std::size_t kPiece = 128 << 10;
     std::vector<char> piece(kPiece);
     std::size_t n;
     // A read that fails part-way imports what came before, as one that ends.
@@ -116,40 +126,110 @@ bool read_import_file(const std::string& path, std::string& out, TextFacts& fact
     return true;
 }
 
+struct FileCloser {
+    std::FILE* f;
+    ~FileCloser() { std::fclose(f); }
+};
+
 } // namespace
 
 ImportSummary Importer::import_file(const std::string& path) {
+    std::error_code ec;
+    // Only a file that can be read twice is looked through before it is read.
+    const bool regular = std::filesystem::is_regular_file(path, ec);
+    std::FILE* f = regular ? std::fopen(path.c_str(), "rb") : nullptr;
     std::string bytes;
     TextFacts facts;
-    if (!read_import_file(path, bytes, facts)) {
-        summary_ = {};
-        summary_.failed = true;
-        prompter_.ask({std::string(kImportErrorTitle), import_error_message("(" + path + " cannot be read)"),
-                       Icon::Error, Buttons::Ok, 0, true});
-        return summary_;
+    if (!f) {
+        if (!read_import_file(path, bytes, facts)) {
+            start(path);
+            summary_.failed = true;
+            prompter_.ask({std::string(kImportErrorTitle), import_error_message("(" + path + " cannot be read)"),
+                           Icon::Error, Buttons::Ok, 0, true});
+            return summary_;
+        }
+        return import_from(bytes, &bytes, path, &facts);
     }
-    return import_from(bytes, &bytes, path, &facts);
+    FileCloser closer{f};
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    // A Meal-Master file of plain ASCII, the common archive, needs no
+    // conversion: it is read twice, once for its facts and once through the
+    // reader a piece at a time, and never held whole. Whether the file may be
+    // such is told by its first lines; every other file is read whole at once.
+    enum class Way { Deciding, Whole, Piecewise } way = Way::Deciding;
+    ImportFormat format = ImportFormat::Unknown;
+    int skip = 0;
+    std::size_t total = 0, lines = 0;
+    auto decide = [&] {
+        format = detect_import_format_in_text(path, bytes, &skip);
+        const bool piecewise =
+            meal_master_like(bytes) && (format == ImportFormat::MealMaster || format == ImportFormat::MealMasterV8);
+        way = piecewise ? Way::Piecewise : Way::Whole;
+        if (piecewise) std::string().swap(bytes);
+    };
+    std::vector<char> piece(kPiece);
+    std::size_t n;
+    while ((n = std::fread(piece.data(), 1, kPiece, f)) > 0) {
+        const std::string_view got(piece.data(), n);
+        facts.add(got);
+        total += n;
+        if (way == Way::Piecewise) continue;
+        bytes.append(got);
+        if (way == Way::Whole) continue;
+        for (const char* at = got.data(); lines < kDetectionLines;) {
+            at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(got.data() + n - at)));
+            if (!at) break;
+            ++at;
+            ++lines;
+        }
+        if (lines >= kDetectionLines) decide();
+    }
+    if (way == Way::Deciding) decide();
+    if (way == Way::Whole) return import_from(bytes, &bytes, path, &facts);
+    if (facts.high || facts.zero || std::fseek(f, 0, SEEK_SET) != 0) {
+        // Text to convert after all: read whole, as any other file.
+        facts = {};
+        if (!read_import_file(path, bytes, facts)) bytes.clear();
+        return import_from(bytes, &bytes, path, &facts);
+    }
+    start(path);
+    summary_.encoding = TextEncoding::Windows1252;
+    if (!may_run(path)) return summary_;
+    summary_.format = format;
+    // No more than the bytes whose facts were gathered, should the file have grown.
+    std::size_t left = total;
+    ImportLineReader in(
+        [&](char* into, std::size_t most) {
+            const std::size_t got = std::fread(into, 1, std::min(most, left), f);
+            left -= got;
+            return got;
+        },
+        total, facts);
+    read_recipes(in, skip, std::string());
+    return summary_;
 }
 
 ImportSummary Importer::import_bytes(std::string_view bytes, const std::string& path) {
     return import_from(bytes, nullptr, path, nullptr);
 }
 
-ImportSummary Importer::import_from(std::string_view bytes, std::string* owned, const std::string& path,
-                                    const TextFacts* facts) {
+void Importer::start(const std::string& path) {
     summary_ = {};
     recipe_.clear();
     filled_lines_ = kMaxIngredientLines;
     path_ = path;
     last_added_ = 0;
-    std::size_t text_start = bytes.find_first_not_of(" \t\r\n");
-    bool meal_master_like = text_start != std::string_view::npos &&
-                            (bytes.substr(text_start).starts_with("MMM") || bytes.substr(text_start).starts_with("---"));
+}
+
+ImportSummary Importer::import_from(std::string_view bytes, std::string* owned, const std::string& path,
+                                    const TextFacts* facts) {
+    start(path);
+    const bool mm_like = meal_master_like(bytes);
     bool plain_ascii = false;
-    summary_.encoding = detect_text_encoding(bytes, meal_master_like, &plain_ascii, facts);
+    summary_.encoding = detect_text_encoding(bytes, mm_like, &plain_ascii, facts);
     const bool single_byte =
         summary_.encoding == TextEncoding::Cp437 || summary_.encoding == TextEncoding::Windows1252;
-    const bool per_recipe = meal_master_like && single_byte && !plain_ascii;
+    const bool per_recipe = mm_like && single_byte && !plain_ascii;
     if (owned && !per_recipe && (plain_ascii || converts_unchanged(bytes, summary_.encoding))) {
         run(std::move(*owned), path, facts);
     } else if (per_recipe) {
@@ -171,17 +251,22 @@ bool Importer::report() {
     return true;
 }
 
-void Importer::run(std::string text, const std::string& path, const TextFacts* facts) {
+bool Importer::may_run(const std::string& path) {
     Cookbook& book = store_.book();
     if (refuses_backup_page(book, path)) {
         summary_.failed = true;
         prompter_.inform(std::string(kBackupRefusedTitle), std::string(kBackupRefusedText), Icon::Error);
-        return;
+        return false;
     }
     if (options_.track) {
         for (int r = 1; r <= book.record_count(); ++r) book.record(r).marked = 0;
         book.marked_count = 0;
     }
+    return true;
+}
+
+void Importer::run(std::string text, const std::string& path, const TextFacts* facts) {
+    if (!may_run(path)) return;
     int skip = 0;
     summary_.format = detect_import_format_in_text(path, text, &skip);
     if (summary_.format == ImportFormat::Unknown) {
@@ -195,14 +280,19 @@ void Importer::run(std::string text, const std::string& path, const TextFacts* f
         return;
     }
 
+    // A saved page is read whole rather than line by line.
+    const std::string page = summary_.format == ImportFormat::JsonLdPage ? text : std::string();
+    ImportLineReader in(std::move(text), facts);
+    read_recipes(in, skip, page);
+}
+
+void Importer::read_recipes(ImportLineReader& in, int skip, const std::string& page) {
+    Cookbook& book = store_.book();
     names_.clear();
     if (options_.stop_on_duplicates)
         for (int r = 1; r <= book.record_count(); ++r)
             if (book.record(r).deleted == 0) names_.insert(trim_trailing_spaces(book.record(r).name));
 
-    // A saved page is read whole rather than line by line.
-    const std::string page = summary_.format == ImportFormat::JsonLdPage ? text : std::string();
-    ImportLineReader in(std::move(text), facts);
     for (int k = 0; k < skip; ++k) in.read();
     reader_ = &in;
     // Without a progress report there is nothing to do between lines.

@@ -151,6 +151,14 @@ private:
     void attachments(const Attachments& found) override;
     bool restoring() const override;
 
+    // What every import starts from: a clean summary and working recipe.
+    void start(const std::string& path);
+    // The checks and preparations before any recipe is read; false when the
+    // file is refused (told through the Prompter).
+    bool may_run(const std::string& path);
+    // Reads every recipe through `in`, past `skip` blank lines (`page`: a
+    // saved web page, read whole).
+    void read_recipes(ImportLineReader& in, int skip, const std::string& page);
     // `owned`, when given, holds the bytes and may be taken over; `facts`,
     // when given, are theirs.
     ImportSummary import_from(std::string_view bytes, std::string* owned, const std::string& path,

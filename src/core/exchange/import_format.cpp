@@ -61,13 +61,15 @@ ImportFormat detect_import_format(std::string_view path, std::string_view line1,
 
 namespace {
 
-// Blank lines looked past before the first recipe.
+// Blank lines looked past before the first recipe: with the three lines read
+// after them and the one that tells the third is not the text's last, every
+// line detection reads lies in the first kDetectionLines.
 constexpr int kMostBlankLines = 100;
+static_assert(kDetectionLines == kMostBlankLines + 4);
 
-// The text up to and with its n-th LF, or all of it. Every line detection
-// reads lies in the first kMostBlankLines + 4 lines (a lone CR ends a line
+// The text up to and with its n-th LF, or all of it (a lone CR ends a line
 // too, so there are at least as many lines as LFs): the readers that look
-// for them need not go through a long file.
+// for the first lines need not go through a long file.
 std::string head_lines(const std::string& text, int n) {
     std::size_t at = 0;
     for (int k = 0; k < n; ++k) {
@@ -82,7 +84,7 @@ std::string head_lines(const std::string& text, int n) {
 
 ImportFormat detect_import_format_in_text(std::string_view path, const std::string& text, int* skip) {
     if (skip) *skip = 0;
-    const std::string head = head_lines(text, kMostBlankLines + 4);
+    const std::string head = head_lines(text, static_cast<int>(kDetectionLines));
     ImportLineReader in(&head);
     std::string_view lines[3] = {in.read(), in.read(), in.read()};
     ImportFormat found = detect_import_format(path, lines[0], lines[1], lines[2]);

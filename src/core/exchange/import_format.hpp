@@ -1,5 +1,6 @@
 #pragma once
 // Which of the six import formats a file is, told by its name and first lines.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,8 @@ ImportFormat detect_import_format(std::string_view path, std::string_view line1,
 // first lines of such a file they are tried again from its first line with
 // text. `skip` receives the number of lines the parser is to pass over first.
 ImportFormat detect_import_format_in_text(std::string_view path, const std::string& text, int* skip = nullptr);
+// That detection reads no line past this many into the text, and a lone CR
+// ends a line too: the text up to its this-many-th LF detects as the whole.
+inline constexpr std::size_t kDetectionLines = 104;
 
 } // namespace sap

@@ -1,5 +1,6 @@
 #include "exchange/import_lines.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace sap {
@@ -29,37 +30,74 @@ void ImportLineReader::blank_first_dc4(const TextFacts* known) {
     }
 }
 
+ImportLineReader::ImportLineReader(Pull pull, std::size_t expected, const TextFacts& facts)
+    : pull_(std::move(pull)), expected_(expected), has_dc4_(facts.dc4) {
+    has_cr_ = facts.cr;
+}
+
+void ImportLineReader::pull_more(std::size_t keep) const {
+    constexpr std::size_t kPiece = 128 << 10;
+    // The window keeps its storage: only the line being split moves to its front.
+    owned_.erase(0, keep - base_);
+    base_ = keep;
+    const std::size_t had = owned_.size();
+    owned_.resize(had + kPiece);
+    const std::size_t n = pull_(owned_.data() + had, kPiece);
+    owned_.resize(had + n);
+    drained_ = n == 0;
+    text_ = owned_;
+    found_from_ = std::string_view::npos;
+}
+
 std::string_view ImportLineReader::line_at(std::size_t from, std::size_t& next) const {
     if (from == found_from_) {
         next = found_next_;
         return found_;
     }
-    // The next LF, then the first CR before it, if any.
-    const char* begin = text_.data() + from;
-    std::size_t left = text_.size() - from;
-    const void* lf = std::memchr(begin, '\n', left);
-    std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text_.data()) : text_.size();
-    // A file with LF alone at its line ends is searched once, not twice.
-    if (const void* cr = has_cr_ ? std::memchr(begin, '\r', end - from) : nullptr)
-        end = static_cast<std::size_t>(static_cast<const char*>(cr) - text_.data());
-    next = end;
-    if (next < text_.size()) {
-        if (text_[next] == '\r' && next + 1 < text_.size() && text_[next + 1] == '\n') next += 2;
-        else next += 1;
+    for (;;) {
+        // The next LF, then the first CR before it, if any.
+        const std::size_t at = from - base_;
+        const char* begin = text_.data() + at;
+        const std::size_t left = text_.size() - at;
+        const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', left));
+        // Read a piece at a time, the window holds the whole line and a byte
+        // after it (or the end of the text), so that where the next line
+        // starts, and whether one does, is known.
+        if (pull_ && !drained_ && (!lf || lf + 1 >= text_.data() + text_.size())) {
+            // A look ahead keeps the lines from the reader's place on.
+            pull_more(std::min(from, pos_));
+            continue;
+        }
+        std::size_t end = lf ? static_cast<std::size_t>(lf - text_.data()) : text_.size();
+        // A file with LF alone at its line ends is searched once, not twice.
+        if (const void* cr = has_cr_ ? std::memchr(begin, '\r', end - at) : nullptr)
+            end = static_cast<std::size_t>(static_cast<const char*>(cr) - text_.data());
+        std::size_t after = end;
+        if (after < text_.size()) {
+            if (text_[after] == '\r' && after + 1 < text_.size() && text_[after + 1] == '\n') after += 2;
+            else after += 1;
+        }
+        next = base_ + after;
+        if (has_dc4_ && from >= blanked_to_) {
+            // Every line loses its first character 20, once.
+            const void* dc4 = std::memchr(begin, '\x14', end - at);
+            if (dc4) owned_[static_cast<std::size_t>(static_cast<const char*>(dc4) - owned_.data())] = ' ';
+            blanked_to_ = next;
+        }
+        found_from_ = from;
+        found_next_ = next;
+        found_ = text_.substr(at, end - at);
+        return found_;
     }
-    found_from_ = from;
-    found_next_ = next;
-    found_ = text_.substr(from, end - from);
-    return found_;
 }
 
 std::string_view ImportLineReader::take(std::size_t& pos) const {
-    if (pos >= text_.size()) return kImportEof;
+    if (is_end(pos)) return kImportEof;
     std::size_t next;
     std::string_view line = line_at(pos, next);
     pos = next;
     // The last line of the text is never handed out.
-    if (pos >= text_.size()) return kImportEof;
+    if (is_end(pos)) return kImportEof;
     return line;
 }
 
@@ -67,11 +105,11 @@ std::string_view ImportLineReader::read() {
     if (ended_) return kImportEof;
     if (between_ && !between_()) {
         stopped_ = ended_ = true;
-        pos_ = text_.size();
+        pos_ = size();
         return kImportEof;
     }
     std::string_view line = take(pos_);
-    if (pos_ >= text_.size()) {
+    if (is_end(pos_)) {
         ended_ = true;
         return kImportEof;
     }
@@ -88,7 +126,7 @@ bool ImportLineReader::next_is_end() const {
     if (ended_) return true;
     std::size_t pos = pos_;
     take(pos);
-    return pos >= text_.size();
+    return is_end(pos);
 }
 
 std::string_view ImportLineReader::peek_past_blank() const {
@@ -96,7 +134,7 @@ std::string_view ImportLineReader::peek_past_blank() const {
     std::size_t pos = pos_;
     for (;;) {
         std::string_view line = take(pos);
-        if (pos >= text_.size() || line.find_first_not_of(" \t") != std::string_view::npos) return line;
+        if (is_end(pos) || line.find_first_not_of(" \t") != std::string_view::npos) return line;
     }
 }
 

@@ -3,6 +3,12 @@
 // file held in memory, already converted to Windows-1252, and hands out views
 // of its lines: a line stays valid as long as the reader, so a parser keeps
 // one without a copy.
+//
+// A file of plain ASCII needs no conversion and can instead be read a piece at
+// a time through a window that is used again and again: nothing of the size
+// of the file is held, and each line is split while its piece is still in the
+// cache. Then a line stays valid only until the next call on the reader, so
+// only a parser that keeps no line past that reads this way.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -22,6 +28,11 @@ public:
     explicit ImportLineReader(std::string text, const TextFacts* known = nullptr);
     // Reads the caller's text without a copy; it must outlive the reader.
     explicit ImportLineReader(const std::string* text);
+    // Fills `into` with at most `most` next bytes of the text; 0 at its end.
+    using Pull = std::function<std::size_t(char* into, std::size_t most)>;
+    // Reads the text a piece at a time from `pull` (see above). `expected` is
+    // its length for size(); `facts` are the text's, gathered beforehand.
+    ImportLineReader(Pull pull, std::size_t expected, const TextFacts& facts);
     ImportLineReader(const ImportLineReader&) = delete;
     ImportLineReader& operator=(const ImportLineReader&) = delete;
 
@@ -49,20 +60,34 @@ public:
 
     // Bytes consumed so far, and in all, for a progress bar.
     std::size_t position() const { return pos_; }
-    std::size_t size() const { return text_.size(); }
+    std::size_t size() const { return pull_ ? expected_ : text_.size(); }
 
 private:
     // The line starting at `from`: its text and where the next one starts.
     std::string_view line_at(std::size_t from, std::size_t& next) const;
     std::string_view take(std::size_t& pos) const;
+    // Whether `pos` is the end of the text.
+    bool is_end(std::size_t pos) const { return pos - base_ >= text_.size() && (!pull_ || drained_); }
+    // Read a piece at a time: drops what lies before `keep` and appends the
+    // next piece to the window.
+    void pull_more(std::size_t keep) const;
     // Turns the first character 20 of every line into a space once, in a copy
     // of the text when it is the caller's, so lines can be handed out as views;
     // notes too whether the text holds a CR at all.
     void blank_first_dc4(const TextFacts* known = nullptr);
 
-    std::string owned_;
-    std::string_view text_;
-    std::size_t pos_ = 0;
+    // The whole text, or the window of a text read a piece at a time.
+    mutable std::string owned_;
+    mutable std::string_view text_;
+    std::size_t pos_ = 0; // counted from the start of the text
+    // Read a piece at a time: where the window starts in the text, and the
+    // lines before which every first character 20 has been turned.
+    Pull pull_;
+    std::size_t expected_ = 0;
+    mutable std::size_t base_ = 0;
+    mutable bool drained_ = false;
+    bool has_dc4_ = false;
+    mutable std::size_t blanked_to_ = 0;
     // The line found last: parsers look at the next line before they read
     // it, and it is found once for both.
     mutable std::size_t found_from_ = std::string_view::npos, found_next_ = 0;
