@@ -425,7 +425,10 @@ bool Importer::finish_imported_recipe(ImportedRecipe& r) {
         // import, or anything before it, may have filled them.
         CurrentRecipe& c = store_.current;
         // A backup gives back every recipe as it was, its name's case included.
-        c.name = (restoring() ? r.name : upper_case_cp1252(r.name)) + "  ";
+        c.name.assign(r.name);
+        if (!restoring())
+            for (char& ch : c.name) ch = upper_case_cp1252(ch);
+        c.name += "  ";
         c.category = r.category;
         c.subcategory = r.subcategory;
         c.serves = r.serves;

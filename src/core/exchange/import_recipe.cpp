@@ -1,6 +1,8 @@
 #include "exchange/import_recipe.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "store/text.hpp"
 
@@ -108,6 +110,11 @@ std::string blank_controls(std::string_view s, std::string_view kept) {
     return out;
 }
 
+void assign_blanking_controls(std::string& out, std::string_view s, std::string_view kept) {
+    out.clear();
+    append_blanking_controls(out, s, kept);
+}
+
 std::string serves_digits(std::string_view s) {
     std::string out(s);
     for (char& c : out)
@@ -168,10 +175,20 @@ std::string_view foreign_measure_view(std::string_view field, MeasureStyle style
             if (trailing_spaces_trimmed(w.abbreviation) == field) return w.word;
         return field;
     }
-    // Every abbreviation has two characters: compared as such, without a call per word.
-    if (field.size() == 2)
-        for (const Word& w : kWords)
-            if (w.abbreviation[0] == field[0] && w.abbreviation[1] == field[1]) return w.word;
+    // Every abbreviation has two characters: compared as one number each.
+    auto key = [](std::string_view two) {
+        return static_cast<std::uint16_t>(static_cast<unsigned char>(two[0]) << 8 | static_cast<unsigned char>(two[1]));
+    };
+    static constexpr auto kKeys = [&] {
+        std::array<std::uint16_t, std::size(kWords)> keys{};
+        for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = key(kWords[i].abbreviation);
+        return keys;
+    }();
+    if (field.size() == 2) {
+        const std::uint16_t wanted = key(field);
+        for (std::size_t i = 0; i < kKeys.size(); ++i)
+            if (kKeys[i] == wanted) return kWords[i].word;
+    }
     if (style == MeasureStyle::MealMasterV8 && field == "  ") return "Each";
     return trailing_spaces_trimmed(field);
 }

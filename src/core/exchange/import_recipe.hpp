@@ -94,6 +94,8 @@ std::string_view line_from(std::string_view line, std::size_t p);
 // of an ingredient line must not carry TABs or line ends of their own, and no
 // text may carry a terminal's escape sequences), except those in `kept`.
 std::string blank_controls(std::string_view s, std::string_view kept = {});
+// The same into `out`, in the storage it has.
+void assign_blanking_controls(std::string& out, std::string_view s, std::string_view kept = {});
 // Each character above "9" becomes a space: "8 Servings" -> "8  ".
 std::string serves_digits(std::string_view s);
 // Spaces, CR and LF off the end of the directions.

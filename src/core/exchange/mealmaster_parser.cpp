@@ -34,15 +34,21 @@ bool starts_marker(std::string_view line) {
 // A field of the recipe's head ("Title:", "Categories:", "Yield:") moved so
 // that its value starts at column `col`, wherever the writing program put
 // the label; a line without the label, or with text before it, is left as it is.
-std::string align_field(std::string_view line, std::string_view label, std::size_t col) {
+// Written into `out`, whose storage serves recipe after recipe.
+void align_field(std::string_view line, std::string_view label, std::size_t col, std::string& out) {
     std::size_t at = line.find(label);
-    if (at == std::string_view::npos || line.find_first_not_of(' ') != at || col < label.size() + 2) return std::string(line);
-    return std::string(col - label.size() - 2, ' ') + std::string(line.substr(at));
+    if (at == std::string_view::npos || line.find_first_not_of(' ') != at || col < label.size() + 2) {
+        out.assign(line);
+        return;
+    }
+    out.assign(col - label.size() - 2, ' ');
+    out += line.substr(at);
 }
-std::string align_field(std::string_view line, std::initializer_list<std::string_view> labels, std::size_t col) {
+void align_field(std::string_view line, std::initializer_list<std::string_view> labels, std::size_t col,
+                 std::string& out) {
     for (std::string_view label : labels)
-        if (line.find(label) != std::string_view::npos) return align_field(line, label, col);
-    return std::string(line);
+        if (line.find(label) != std::string_view::npos) return align_field(line, label, col, out);
+    out.assign(line);
 }
 
 // A section heading inside the ingredients ("-----FOR THE SAUCE-----", in V8
@@ -161,23 +167,28 @@ void meal_master_ingredients(std::string_view line, bool v8, ImportedRecipe& r) 
 void parse_meal_master(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink, bool v8) {
     const std::size_t col = v8 ? 14 : 13;
     std::string_view line = in.read();
+    std::string read, aligned; // the head's lines, in storage kept from recipe to recipe
     while (!in.at_end()) {
         // The head: the title line after the recipe's first line (some
         // programs leave out the blank line between), the categories and the
         // yield, each read from its label on.
         r.clear();
         r.compare_upper_case = true;
-        std::string title(in.read());
-        while (!in.at_end() && is_blank(title)) title = in.read();
+        line = in.read();
+        while (!in.at_end() && is_blank(line)) line = in.read();
         if (in.at_end()) return;
-        title = align_field(title, "Title:", col);
-        r.name = blank_controls(line_chars(title, col, col + 39));
-        std::string cats = align_field(upper_case_cp1252(in.read()), "CATEGORIES:", col) + (v8 ? "    " : " ");
-        CategoryPair pair = v8 ? meal_master_v8_categories(cats) : split_category_line(cats, col);
-        r.category = blank_controls(pair.category);
-        r.subcategory = blank_controls(pair.subcategory);
+        align_field(line, "Title:", col, aligned);
+        assign_blanking_controls(r.name, line_chars(aligned, col, col + 39));
+        read.assign(in.read());
+        for (char& c : read) c = upper_case_cp1252(c);
+        align_field(read, "CATEGORIES:", col, aligned);
+        aligned += v8 ? "    " : " ";
+        CategoryPair pair = v8 ? meal_master_v8_categories(aligned) : split_category_line(aligned, col);
+        assign_blanking_controls(r.category, pair.category);
+        assign_blanking_controls(r.subcategory, pair.subcategory);
         sink.categories_read(r.category, r.subcategory);
-        r.serves = serves_digits(line_chars(align_field(in.read(), {"Yield:", "Servings:"}, col), col, col + 2));
+        align_field(in.read(), {"Yield:", "Servings:"}, col, aligned);
+        r.serves = serves_digits(line_chars(aligned, col, col + 2));
         // The blank line under the head; a program that leaves it out puts
         // the first ingredient there.
         line = in.read();
@@ -192,14 +203,16 @@ void parse_meal_master(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink
                 over = true;
                 break;
             }
-            while (is_heading(line, v8)) {
-                std::string text = heading_text(line, v8);
-                if (!text.empty()) r.add_ingredient(header_line(text));
-                line = in.read();
-            }
-            if (ends_recipe(line)) {
-                over = true;
-                break;
+            if (is_heading(line, v8)) {
+                do {
+                    std::string text = heading_text(line, v8);
+                    if (!text.empty()) r.add_ingredient(header_line(text));
+                    line = in.read();
+                } while (is_heading(line, v8));
+                if (ends_recipe(line)) {
+                    over = true;
+                    break;
+                }
             }
             if (visible_length(line) > 3) {
                 meal_master_ingredients(line, v8, r);

@@ -34,32 +34,12 @@ bool has_byte_below(std::string_view s, unsigned char below, unsigned char flip)
     return hit(x);
 }
 
-std::string_view trailing_spaces_trimmed(std::string_view s) {
-    // Fixed-width fields end in long runs of padding: eight bytes at a time.
-    constexpr std::uint64_t kSpaces = 0x2020202020202020ULL;
-    std::size_t end = s.size();
-    while (end >= 8) {
-        std::uint64_t x;
-        std::memcpy(&x, s.data() + end - 8, 8);
-        if (x != kSpaces) break;
-        end -= 8;
-    }
-    while (end > 0 && s[end - 1] == ' ') --end;
-    return s.substr(0, end);
-}
-
 std::string trim_trailing_spaces(std::string_view s) { return std::string(trailing_spaces_trimmed(s)); }
 
 std::string trim_leading_spaces(std::string_view s) {
     std::size_t b = 0;
     while (b < s.size() && s[b] == ' ') ++b;
     return std::string(s.substr(b));
-}
-
-std::string_view spaces_trimmed(std::string_view s) {
-    std::size_t b = 0;
-    while (b < s.size() && s[b] == ' ') ++b;
-    return trailing_spaces_trimmed(s.substr(b));
 }
 
 std::string trim_spaces(std::string_view s) { return std::string(spaces_trimmed(s)); }

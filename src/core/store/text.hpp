@@ -2,6 +2,7 @@
 // Small text helpers shared by the whole core. Text is held as Windows-1252
 // bytes in std::string, exactly as it stands in the cookbook files.
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,10 +13,27 @@ namespace sap {
 std::string trim_spaces(std::string_view s);
 std::string trim_trailing_spaces(std::string_view s);
 std::string trim_leading_spaces(std::string_view s);
+// The part of s that trim_trailing_spaces keeps, without a copy. Inline,
+// as the next one: the import runs them on every field of every line.
+inline std::string_view trailing_spaces_trimmed(std::string_view s) {
+    // Fixed-width fields end in long runs of padding: eight bytes at a time.
+    constexpr std::uint64_t kSpaces = 0x2020202020202020ULL;
+    std::size_t end = s.size();
+    while (end >= 8) {
+        std::uint64_t x;
+        std::memcpy(&x, s.data() + end - 8, 8);
+        if (x != kSpaces) break;
+        end -= 8;
+    }
+    while (end > 0 && s[end - 1] == ' ') --end;
+    return s.substr(0, end);
+}
 // The part of s that trim_spaces keeps, without a copy.
-std::string_view spaces_trimmed(std::string_view s);
-// The part of s that trim_trailing_spaces keeps, without a copy.
-std::string_view trailing_spaces_trimmed(std::string_view s);
+inline std::string_view spaces_trimmed(std::string_view s) {
+    std::size_t b = 0;
+    while (b < s.size() && s[b] == ' ') ++b;
+    return trailing_spaces_trimmed(s.substr(b));
+}
 
 // Cuts at width or pads with spaces to exactly width bytes.
 std::string pad_to(std::string_view s, std::size_t width);
