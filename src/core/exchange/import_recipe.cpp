@@ -80,9 +80,12 @@ void ImportedRecipe::add_directions_text(std::string_view text) {
     directions_length += text.size();
 }
 
-void ImportedRecipe::add_directions_line(std::string_view text) {
+void ImportedRecipe::add_directions_line(std::string_view text, std::string_view then) {
     if (directions_length > kImportDirectionsLimit) return;
-    add_directions_text(text);
+    // Taken together, as one text: the limit never falls between them.
+    append_blanking_controls(directions, text, "\t\r\n");
+    append_blanking_controls(directions, then, "\t\r\n");
+    directions_length += text.size() + then.size();
     directions += "\r\n";
 }
 

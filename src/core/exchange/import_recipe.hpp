@@ -49,8 +49,8 @@ struct ImportedRecipe {
     // Appends the text and a line break while the directions hold at most
     // 6000 characters; later lines are dropped (the parser keeps reading to
     // the end of the recipe). Control characters other than TAB and the line
-    // ends become spaces.
-    void add_directions_line(std::string_view text);
+    // ends become spaces. `then` follows the text as if it were part of it.
+    void add_directions_line(std::string_view text, std::string_view then = {});
     // The same without the line break (formats whose directions are one paragraph).
     void add_directions_text(std::string_view text);
 };

@@ -79,13 +79,12 @@ std::string heading_text(std::string_view line, bool v8) {
 // converted) count as blanks. The field is copied to `buf` only to change one.
 std::string_view amount_field(std::string_view line, std::size_t p, std::array<char, 7>& buf) {
     std::string_view a = line_chars(line, p, p + 6);
-    bool blanks = false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const char c = a[i];
-        blanks = blanks || c == '\xFF' || c == '\xA0';
-        buf[i] = c == '\xFF' || c == '\xA0' ? ' ' : c;
+    for (char c : a) {
+        if (c != '\xFF' && c != '\xA0') continue;
+        for (std::size_t i = 0; i < a.size(); ++i) buf[i] = a[i] == '\xFF' || a[i] == '\xA0' ? ' ' : a[i];
+        a = std::string_view(buf.data(), a.size());
+        break;
     }
-    if (blanks) a = std::string_view(buf.data(), a.size());
     return spaces_trimmed(a);
 }
 
@@ -232,11 +231,8 @@ void parse_meal_master(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink
             if (!v8) line = in.read();
             // The directions run to the recipe's last line; other lines that
             // begin with "M" or "-" ("Makes 4 servings") are part of them.
-            std::string text; // one buffer for every line
             while (!in.at_end() && !ends_recipe(line)) {
-                text.assign(spaces_trimmed(line));
-                text += ' ';
-                r.add_directions_line(text);
+                r.add_directions_line(spaces_trimmed(line), " ");
                 line = in.read();
             }
         }

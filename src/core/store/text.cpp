@@ -220,19 +220,6 @@ char fold_case_cp1252(char c) {
     }
 }
 
-char upper_case_cp1252(char c) {
-    auto b = static_cast<unsigned char>(c);
-    if (b >= 'a' && b <= 'z') return static_cast<char>(b - 32);
-    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 32);
-    switch (b) {
-    case 0x9A: return static_cast<char>(0x8A); // s caron
-    case 0x9C: return static_cast<char>(0x8C); // oe
-    case 0x9E: return static_cast<char>(0x8E); // z caron
-    case 0xFF: return static_cast<char>(0x9F); // y diaeresis
-    default: return c;
-    }
-}
-
 std::string upper_case_cp1252(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = upper_case_cp1252(c);

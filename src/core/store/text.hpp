@@ -72,7 +72,19 @@ std::string utf8_to_cp1252(std::string_view s);
 char fold_case_cp1252(char c);
 // Upper-cases ASCII and the Windows-1252 letters with a case pair (not the
 // sharp s or the micro sign, which have no capital in the code page).
-char upper_case_cp1252(char c);
+// Inline: imports upper-case every name and category line.
+inline char upper_case_cp1252(char c) {
+    auto b = static_cast<unsigned char>(c);
+    if (b >= 'a' && b <= 'z') return static_cast<char>(b - 32);
+    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 32);
+    switch (b) {
+    case 0x9A: return static_cast<char>(0x8A); // s caron
+    case 0x9C: return static_cast<char>(0x8C); // oe
+    case 0x9E: return static_cast<char>(0x8E); // z caron
+    case 0xFF: return static_cast<char>(0x9F); // y diaeresis
+    default: return c;
+    }
+}
 std::string upper_case_cp1252(std::string_view s);
 // Case-insensitive ordering of Windows-1252 text (<0, 0, >0).
 int compare_ignoring_case(std::string_view a, std::string_view b);
