@@ -38,14 +38,13 @@ ImportLineReader::ImportLineReader(Pull pull, std::size_t expected, const TextFa
 void ImportLineReader::pull_more(std::size_t keep) const {
     constexpr std::size_t kPiece = 128 << 10;
     // The window keeps its storage: only the line being split moves to its front.
-    owned_.erase(0, keep - base_);
+    const std::size_t had = text_.size() - (keep - base_);
+    if (had > 0) std::memmove(window_.data(), text_.data() + (keep - base_), had);
     base_ = keep;
-    const std::size_t had = owned_.size();
-    owned_.resize(had + kPiece);
-    const std::size_t n = pull_(owned_.data() + had, kPiece);
-    owned_.resize(had + n);
+    if (window_.size() < had + kPiece) window_.resize(had + kPiece);
+    const std::size_t n = pull_(window_.data() + had, kPiece);
     drained_ = n == 0;
-    text_ = owned_;
+    text_ = std::string_view(window_.data(), had + n);
     found_from_ = std::string_view::npos;
 }
 
@@ -81,7 +80,7 @@ std::string_view ImportLineReader::line_at(std::size_t from, std::size_t& next) 
         if (has_dc4_ && from >= blanked_to_) {
             // Every line loses its first character 20, once.
             const void* dc4 = std::memchr(begin, '\x14', end - at);
-            if (dc4) owned_[static_cast<std::size_t>(static_cast<const char*>(dc4) - owned_.data())] = ' ';
+            if (dc4) window_[static_cast<std::size_t>(static_cast<const char*>(dc4) - window_.data())] = ' ';
             blanked_to_ = next;
         }
         found_from_ = from;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "exchange/encoding.hpp"
 
@@ -76,12 +77,15 @@ private:
     // notes too whether the text holds a CR at all.
     void blank_first_dc4(const TextFacts* known = nullptr);
 
-    // The whole text, or the window of a text read a piece at a time.
-    mutable std::string owned_;
+    // The whole text when it is the reader's own, and what is read of it:
+    // all of it, or the window of a text read a piece at a time.
+    std::string owned_;
     mutable std::string_view text_;
     std::size_t pos_ = 0; // counted from the start of the text
-    // Read a piece at a time: where the window starts in the text, and the
-    // lines before which every first character 20 has been turned.
+    // Read a piece at a time: the window's storage, used again and again;
+    // where the window starts in the text, and the lines before which every
+    // first character 20 has been turned.
+    mutable std::vector<char> window_;
     Pull pull_;
     std::size_t expected_ = 0;
     mutable std::size_t base_ = 0;

@@ -12,15 +12,20 @@ namespace {
 
 // Appends the text with every control character not in `kept` as a space;
 // recipes are read a line at a time, so no copy of the line is made first.
-void append_blanking_controls(std::string& out, std::string_view s, std::string_view kept = {}) {
-    const std::size_t at = out.size();
-    out.append(s);
+// Every control character not in `kept` from `at` on becomes a space.
+void blank_controls_from(std::string& out, std::size_t at, std::string_view kept) {
     // Most lines hold no control character at all.
-    if (!has_byte_below(s, 0x20)) return;
+    if (!has_byte_below(std::string_view(out).substr(at), 0x20)) return;
     for (std::size_t i = at; i < out.size(); ++i) {
         const char c = out[i];
         if (static_cast<unsigned char>(c) < 0x20 && kept.find(c) == std::string_view::npos) out[i] = ' ';
     }
+}
+
+void append_blanking_controls(std::string& out, std::string_view s, std::string_view kept = {}) {
+    const std::size_t at = out.size();
+    out.append(s);
+    blank_controls_from(out, at, kept);
 }
 
 void append_ingredient_line(std::string& out, std::string_view amount, std::string_view measure,
@@ -83,8 +88,9 @@ void ImportedRecipe::add_directions_text(std::string_view text) {
 void ImportedRecipe::add_directions_line(std::string_view text, std::string_view then) {
     if (directions_length > kImportDirectionsLimit) return;
     // Taken together, as one text: the limit never falls between them.
-    append_blanking_controls(directions, text, "\t\r\n");
-    append_blanking_controls(directions, then, "\t\r\n");
+    const std::size_t at = directions.size();
+    (directions += text) += then;
+    blank_controls_from(directions, at, "\t\r\n");
     directions_length += text.size() + then.size();
     directions += "\r\n";
 }
