@@ -67,7 +67,7 @@ TEST(Text, ByteBelowIsFoundAtEveryPlaceAndLength) {
     const Case cases[] = {{0x20, 0, 0x1F, 0x20}, {0x20, 0, 0x00, 0xFF}, {0x20, 0, 0x09, 0xA0},
                           {3, 0xBC, 0xBC, 0xBB}, {3, 0xBC, 0xBE, 0xBF}, {3, 0xBC, 0xBD, 0x3C}};
     for (const Case& c : cases)
-        for (std::size_t len = 1; len <= 19; ++len) {
+        for (std::size_t len = 1; len <= 40; ++len) {
             std::string s(len, static_cast<char>(c.miss));
             EXPECT_FALSE(has_byte_below(s, c.below, c.flip)) << int(c.miss) << " " << len;
             for (std::size_t at = 0; at < len; ++at) {
@@ -77,6 +77,24 @@ TEST(Text, ByteBelowIsFoundAtEveryPlaceAndLength) {
             }
         }
     EXPECT_FALSE(has_byte_below("", 0x20));
+}
+
+TEST(Text, UpperCaseOfTheWindows1252Letters) {
+    struct Pair {
+        unsigned char lower, upper;
+    };
+    const Pair pairs[] = {{'a', 'A'},   {'z', 'Z'},   {0xE0, 0xC0}, {0xF6, 0xD6}, {0xF8, 0xD8},
+                          {0xFE, 0xDE}, {0x9A, 0x8A}, {0x9C, 0x8C}, {0x9E, 0x8E}, {0xFF, 0x9F}};
+    for (const Pair& p : pairs) {
+        EXPECT_EQ(upper_case_cp1252(static_cast<char>(p.lower)), static_cast<char>(p.upper)) << int(p.lower);
+        EXPECT_EQ(fold_case_cp1252(static_cast<char>(p.upper)), static_cast<char>(p.lower)) << int(p.upper);
+    }
+    // Capitals (A, Z, S caron, Y diaeresis, A grave), the neighbours of a-z, digits,
+    // controls, the sharp s, the micro and division signs stay as they are.
+    for (int same : {0x41, 0x5A, 0x40, 0x5B, 0x60, 0x7B, 0x30, 0x00, 0x7F, 0x80, 0x8A, 0x9F, 0xB5, 0xC0, 0xDF, 0xF7})
+        EXPECT_EQ(upper_case_cp1252(static_cast<char>(same)), static_cast<char>(same)) << int(same);
+    EXPECT_EQ(upper_case_cp1252(std::string_view("cr\xE8" "me br\xFB" "l\xE9" "e \x9C" "uf \xDF")),
+              "CR\xC8" "ME BR\xDB" "L\xC9" "E \x8C" "UF \xDF");
 }
 
 TEST(Text, SpacesAreTrimmedWhateverTheirRunsLength) {

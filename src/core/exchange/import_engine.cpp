@@ -440,7 +440,7 @@ bool Importer::finish_imported_recipe(ImportedRecipe& r) {
         filled_lines_ = n;
         c.ingredient_count = static_cast<int>(n);
         c.directions.swap(r.directions);
-        c.pointers = PointerRecord{};
+        // Added as a new recipe: write_recipe gives it pointers of its own.
         store_.replace_mode = 0;
         last_added_ = store_.write_recipe();
         ++summary_.imported;

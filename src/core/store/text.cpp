@@ -25,7 +25,15 @@ bool has_byte_below(std::string_view s, unsigned char below, unsigned char flip)
         std::memcpy(&x, s.data(), n);
         return hit(x);
     }
-    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+    std::size_t i = 0;
+    // Two words a look: lines run some dozens of bytes.
+    for (; i + 16 <= n; i += 16) {
+        std::uint64_t y;
+        std::memcpy(&x, s.data() + i, 8);
+        std::memcpy(&y, s.data() + i + 8, 8);
+        if (hit(x) || hit(y)) return true;
+    }
+    if (i + 8 <= n) {
         std::memcpy(&x, s.data() + i, 8);
         if (hit(x)) return true;
     }

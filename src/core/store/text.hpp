@@ -1,6 +1,7 @@
 #pragma once
 // Small text helpers shared by the whole core. Text is held as Windows-1252
 // bytes in std::string, exactly as it stands in the cookbook files.
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -72,19 +73,21 @@ std::string utf8_to_cp1252(std::string_view s);
 char fold_case_cp1252(char c);
 // Upper-cases ASCII and the Windows-1252 letters with a case pair (not the
 // sharp s or the micro sign, which have no capital in the code page).
-// Inline: imports upper-case every name and category line.
-inline char upper_case_cp1252(char c) {
-    auto b = static_cast<unsigned char>(c);
-    if (b >= 'a' && b <= 'z') return static_cast<char>(b - 32);
-    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 32);
-    switch (b) {
-    case 0x9A: return static_cast<char>(0x8A); // s caron
-    case 0x9C: return static_cast<char>(0x8C); // oe
-    case 0x9E: return static_cast<char>(0x8E); // z caron
-    case 0xFF: return static_cast<char>(0x9F); // y diaeresis
-    default: return c;
+namespace detail {
+inline constexpr std::array<char, 256> kUpperCaseCp1252 = [] {
+    std::array<char, 256> table{};
+    for (int i = 0; i < 256; ++i) {
+        int u = i;
+        if ((i >= 'a' && i <= 'z') || (i >= 0xE0 && i <= 0xFE && i != 0xF7)) u = i - 32;
+        else if (i == 0x9A || i == 0x9C || i == 0x9E) u = i - 0x10; // s caron, oe, z caron
+        else if (i == 0xFF) u = 0x9F;                                // y diaeresis
+        table[static_cast<std::size_t>(i)] = static_cast<char>(static_cast<unsigned char>(u));
     }
-}
+    return table;
+}();
+} // namespace detail
+// A table look, inline: imports upper-case every name and category line.
+inline char upper_case_cp1252(char c) { return detail::kUpperCaseCp1252[static_cast<unsigned char>(c)]; }
 std::string upper_case_cp1252(std::string_view s);
 // Case-insensitive ordering of Windows-1252 text (<0, 0, >0).
 int compare_ignoring_case(std::string_view a, std::string_view b);
