@@ -358,6 +358,17 @@ TEST(ImportEngine, CategoryListUpdates) {
     o.update_categories = false;
     c.import_bytes(two_recipes(), "r.exp", o);
     EXPECT_EQ(c.book->categories, before);
+    // Recipes in a row under the same categories, or changing only one of them.
+    ImportBook d;
+    std::string file;
+    for (const char* cats : {"Zeta, Eta", "Zeta, Eta", "Zeta, Theta", "Iota, Theta", "Iota, Theta"})
+        file += std::string("MMMMM----- Recipe via Meal-Master (tm) v8.05\n \n      Title: R\n Categories: ") + cats +
+                "\n      Yield: 4 Servings\n \n      1 ea Egg\n \n  Stir.\n \nMMMMM\n\n";
+    const std::size_t had = d.book->categories.size();
+    d.import_bytes(file, "r.mmf");
+    ASSERT_EQ(d.book->categories.size(), had + 4);
+    EXPECT_EQ(std::vector<std::string>(d.book->categories.end() - 4, d.book->categories.end()),
+              (std::vector<std::string>{"ZETA", "ETA", "THETA", "IOTA"}));
 }
 
 TEST(ImportEngine, BackupPagesOnlyIntoAnEmptyCookbook) {

@@ -215,6 +215,7 @@ ImportSummary Importer::import_bytes(std::string_view bytes, const std::string& 
 
 void Importer::start(const std::string& path) {
     summary_ = {};
+    categories_seen_ = false;
     recipe_.clear();
     filled_lines_ = kMaxIngredientLines;
     path_ = path;
@@ -347,7 +348,14 @@ void Importer::read_recipes(ImportLineReader& in, int skip, const std::string& p
 }
 
 void Importer::categories_read(const std::string& category, const std::string& subcategory) {
-    if (options_.update_categories) update_category_list(store_.book(), category, subcategory);
+    if (!options_.update_categories) return;
+    // Archives file recipe after recipe under the same categories: a pair
+    // just added, or found there, needs no second look.
+    if (categories_seen_ && category == last_category_ && subcategory == last_subcategory_) return;
+    update_category_list(store_.book(), category, subcategory);
+    last_category_ = category;
+    last_subcategory_ = subcategory;
+    categories_seen_ = true;
 }
 
 void Importer::not_delimited(const std::string& line) {

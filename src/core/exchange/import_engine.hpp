@@ -179,6 +179,10 @@ private:
     int last_added_ = 0; // record of the recipe just added, 0 when it was skipped
     std::size_t filled_lines_ = kMaxIngredientLines; // working-copy lines that may not be blank
     std::unordered_set<std::string> names_; // live names, when duplicates are looked for
+    // The categories of the recipe before, whose place in the category list
+    // is settled.
+    bool categories_seen_ = false;
+    std::string last_category_, last_subcategory_;
 };
 
 // One call for the simple cases (kbxtool, the sample cookbook, tests).
