@@ -31,7 +31,7 @@ void ImportLineReader::blank_first_dc4(const TextFacts* known) {
 }
 
 ImportLineReader::ImportLineReader(Pull pull, std::size_t expected, const TextFacts& facts)
-    : pull_(std::move(pull)), expected_(expected), has_dc4_(facts.dc4) {
+    : pull_(std::move(pull)), expected_(expected), drained_(false), has_dc4_(facts.dc4) {
     has_cr_ = facts.cr;
 }
 
@@ -62,7 +62,7 @@ std::string_view ImportLineReader::line_at(std::size_t from, std::size_t& next) 
         // Read a piece at a time, the window holds the whole line and a byte
         // after it (or the end of the text), so that where the next line
         // starts, and whether one does, is known.
-        if (pull_ && !drained_ && (!lf || lf + 1 >= text_.data() + text_.size())) {
+        if (!drained_ && (!lf || lf + 1 >= text_.data() + text_.size())) {
             // A look ahead keeps the lines from the reader's place on.
             pull_more(std::min(from, pos_));
             continue;
@@ -85,7 +85,7 @@ std::string_view ImportLineReader::line_at(std::size_t from, std::size_t& next) 
         }
         found_from_ = from;
         found_next_ = next;
-        found_ = text_.substr(at, end - at);
+        found_ = std::string_view(text_.data() + at, end - at);
         return found_;
     }
 }
@@ -107,7 +107,14 @@ std::string_view ImportLineReader::read() {
         pos_ = size();
         return kImportEof;
     }
-    std::string_view line = take(pos_);
+    // As take(pos_), with one look at the end.
+    if (is_end(pos_)) {
+        ended_ = true;
+        return kImportEof;
+    }
+    std::size_t next;
+    std::string_view line = line_at(pos_, next);
+    pos_ = next;
     if (is_end(pos_)) {
         ended_ = true;
         return kImportEof;

@@ -68,7 +68,7 @@ private:
     std::string_view line_at(std::size_t from, std::size_t& next) const;
     std::string_view take(std::size_t& pos) const;
     // Whether `pos` is the end of the text.
-    bool is_end(std::size_t pos) const { return pos - base_ >= text_.size() && (!pull_ || drained_); }
+    bool is_end(std::size_t pos) const { return pos - base_ >= text_.size() && drained_; }
     // Read a piece at a time: drops what lies before `keep` and appends the
     // next piece to the window.
     void pull_more(std::size_t keep) const;
@@ -89,7 +89,7 @@ private:
     Pull pull_;
     std::size_t expected_ = 0;
     mutable std::size_t base_ = 0;
-    mutable bool drained_ = false;
+    mutable bool drained_ = true; // nothing more to come than what is in text_
     bool has_dc4_ = false;
     mutable std::size_t blanked_to_ = 0;
     // The line found last: parsers look at the next line before they read
