@@ -79,8 +79,9 @@ const std::uint8_t* read_owned(RecordFile& f, std::array<std::int32_t, N>& refs,
 // Where each item goes: its own record when it still has a sound one, else
 // the next free record at the end of the file.
 template <std::size_t N>
-std::vector<std::int64_t> allocate(std::array<std::int32_t, N>& refs, int keep, int count, std::int64_t file_count) {
-    std::vector<std::int64_t> where(static_cast<std::size_t>(count));
+const std::vector<std::int64_t>& allocate(std::array<std::int32_t, N>& refs, int keep, int count,
+                                          std::int64_t file_count, std::vector<std::int64_t>& where) {
+    where.assign(static_cast<std::size_t>(count), 0);
     std::int64_t next = file_count + 1;
     for (int i = 0; i < count; ++i) {
         auto k = static_cast<std::size_t>(i);
@@ -317,7 +318,7 @@ int RecipeStore::write_recipe() {
         bytes += stored;
         bytes.append(kIngredientLineLength - stored.size(), ' ');
     }
-    write_runs(ing, allocate(p.ingredient_records, old_lines, lines, ing.count()), bytes);
+    write_runs(ing, allocate(p.ingredient_records, old_lines, lines, ing.count(), where_), bytes);
     p.ingredient_count = lines;
 
     RecordFile& dir = book_.file(Cookbook::FileId::Directions);
@@ -326,7 +327,7 @@ int RecipeStore::write_recipe() {
     const int old_chunks = adding ? 0 : std::clamp(p.direction_count, 0, kMaxDirectionChunks);
     bytes.assign(current.directions, 0, stored);
     bytes.resize(static_cast<std::size_t>(chunks) * kDirectionChunkLength, ' ');
-    write_runs(dir, allocate(p.direction_records, old_chunks, chunks, dir.count()), bytes);
+    write_runs(dir, allocate(p.direction_records, old_chunks, chunks, dir.count(), where_), bytes);
     p.direction_count = chunks;
 
     // The index record goes last: until it is written the new records are

@@ -110,6 +110,7 @@ private:
     Loaded loaded_;
     RecipeGlance glance_;
     std::string scratch_;
+    std::vector<std::int64_t> where_; // the records a list is written to
     Cookbook& book_;
 };
 
