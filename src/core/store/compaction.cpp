@@ -130,7 +130,6 @@ private:
 // index records get the next new numbers.
 struct RecipeCopier {
     Cookbook& book;
-    const std::vector<std::uint8_t>& index_bytes; // the index as saved
     FileAppender& index;
     FileAppender& pointers;
     FileAppender& ingredients;
@@ -198,8 +197,7 @@ struct RecipeCopier {
             // The record as saved, with its new number over the old one
             // (after the 40-character name).
             std::uint8_t* rec = ibuf.data() + i * IndexRecord::kLength;
-            std::memcpy(rec, index_bytes.data() + static_cast<std::size_t>(live[i] - 1) * IndexRecord::kLength,
-                        IndexRecord::kLength);
+            book.record(live[i]).encode(rec);
             put_i16(rec + 40, static_cast<std::int16_t>(next_record++));
         }
         index.add(ibuf.data(), ibuf.size());
@@ -286,7 +284,7 @@ CompactionReport compact_cookbook(Cookbook& book, const Progress& progress, cons
         if (checkpoint) checkpoint(stage);
     };
 
-    const std::vector<std::uint8_t> index_bytes = book.save_index();
+    book.save_index();
     const int n = book.record_count();
     CompactionReport report;
     std::vector<MarkerEntry> entries;
@@ -305,7 +303,7 @@ CompactionReport compact_cookbook(Cookbook& book, const Progress& progress, cons
         try {
             FileAppender index(dir + kPairs[0].copy), pointers(dir + kPairs[1].copy), ingredients(dir + kPairs[2].copy),
                 directions(dir + kPairs[3].copy);
-            RecipeCopier copier{book, index_bytes, index, pointers, ingredients, directions};
+            RecipeCopier copier{book, index, pointers, ingredients, directions};
             constexpr int kBlock = 1024;
             for (int first = 1; first <= n && !report.cancelled; first += kBlock) {
                 const int last = std::min(n, first + kBlock - 1);

@@ -58,9 +58,8 @@ public:
     // partial record at the end of a record file is kept aside in a copy of the
     // file (name + ".damaged") before anything can overwrite it.
     void load_index(const Progress& progress = {}, Problems* problems = nullptr);
-    // Writes every record of the RecipeIndex at its own record number;
-    // returns the bytes written.
-    std::vector<std::uint8_t> save_index();
+    // Writes every record of the RecipeIndex at its own record number.
+    void save_index();
     // The RecipeIndex as a compaction leaves index.kbx: the deleted records
     // gone, the others numbered from 1 in their order. Saves reading it again.
     void drop_deleted_records();
@@ -170,8 +169,8 @@ private:
     // Writes everything gathered, in the order that keeps a kill harmless.
     void write_gathered();
     void count_records();
-    // Whether index.kbx starts with exactly these bytes of the RecipeIndex.
-    bool holds_index(const std::vector<std::uint8_t>& bytes);
+    // Whether index.kbx starts with exactly the RecipeIndex as it would be written.
+    bool holds_index();
 
     std::string dir_;
     std::vector<IndexRecord> index_;
