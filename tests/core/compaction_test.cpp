@@ -162,10 +162,12 @@ TEST(Compaction, SlotsFollowTheIndexNotTheMarks) {
     f.book.record(5).deleted = 1;
     --f.book.total_recipes;
     ++f.book.deleted_count;
-    spit(f.dir / "pictfile.kbx", slurp(f.dir / "pictfile.kbx").substr(0, 4 * 38));
+    // The picture file ends in a few bytes of a slot: they stay at its end.
+    spit(f.dir / "pictfile.kbx", slurp(f.dir / "pictfile.kbx").substr(0, 4 * 38) + "tail");
     compact_cookbook(f.book);
     EXPECT_EQ(f.book.record_count(), 3);
-    EXPECT_EQ(fs::file_size(f.dir / "pictfile.kbx"), 4u * 38);
+    EXPECT_EQ(fs::file_size(f.dir / "pictfile.kbx"), 4u * 38 + 4);
+    EXPECT_EQ(slurp(f.dir / "pictfile.kbx").substr(4 * 38), "tail");
     EXPECT_EQ(fs::file_size(f.dir / "media.kbx"), 10000u * 30);
     EXPECT_EQ(f.book.read_picture(2).picture_file, test::field("p3.bmp", 12));
     PictureRecord p = f.book.read_picture(3);

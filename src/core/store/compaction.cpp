@@ -89,15 +89,15 @@ public:
         return !(j <= picture_count() && picture_name(j) == kDeletedPictureMark);
     }
 
-    // The new file for the old bytes of one slot file.
-    std::string copy(const std::string& old, std::size_t length, const std::uint8_t* blank_slot, bool pictures) const {
+    // The new file for the old bytes of one slot file, written to `out` slot by slot.
+    void copy(const std::string& old, std::size_t length, const std::uint8_t* blank_slot, bool pictures,
+              FileAppender& out) const {
         const std::int64_t m = static_cast<std::int64_t>(old.size() / length);
-        std::string out;
-        out.reserve(old.size());
+        std::int64_t kept = 0;
+        std::uint8_t slot[std::max(PictureRecord::kLength, MediaRecord::kLength)];
         for (std::int64_t j = 1; j <= m; ++j) {
             if (!keep(j)) continue;
-            out.append(old, static_cast<std::size_t>(j - 1) * length, length);
-            auto* slot = reinterpret_cast<std::uint8_t*>(out.data() + out.size() - length);
+            std::memcpy(slot, old.data() + static_cast<std::size_t>(j - 1) * length, length);
             // A live recipe whose slot still carries the deletion mark (its
             // deletion was never saved) comes back without a picture, as an
             // undeleted one does.
@@ -107,12 +107,13 @@ public:
                 rec.picture_flags = 0;
                 rec.encode(slot);
             }
+            out.add(slot, length);
+            ++kept;
         }
-        while (out.size() < static_cast<std::size_t>(m) * length)
-            out.append(reinterpret_cast<const char*>(blank_slot), length);
+        for (; kept < m; ++kept) out.add(blank_slot, length);
         // Bytes that do not make a whole slot stay at the end, as they were.
-        out += old.substr(static_cast<std::size_t>(m) * length);
-        return out;
+        const std::size_t rest = static_cast<std::size_t>(m) * length;
+        out.add(old.data() + rest, old.size() - rest);
     }
 
 private:
@@ -345,9 +346,8 @@ CompactionReport compact_cookbook(Cookbook& book, const Progress& progress, cons
                 // A slot file that is not there stays away; start-up creates it.
                 if (!fs::exists(dir + s.pair.file)) continue;
                 const std::string old = s.pictures ? pict : read_whole_file(dir + s.pair.file);
-                std::string fresh = slots.copy(old, s.length, s.blank, s.pictures);
                 FileAppender out(dir + s.pair.copy);
-                out.add(fresh.data(), fresh.size());
+                slots.copy(old, s.length, s.blank, s.pictures, out);
                 out.close();
                 entries.push_back({s.pair.copy, s.pair.file, out.size()});
             }

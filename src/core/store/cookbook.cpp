@@ -229,9 +229,20 @@ bool Cookbook::holds_index() {
 }
 
 void Cookbook::drop_deleted_records() {
-    std::erase_if(index_, [](const IndexRecord& rec) { return rec.deleted == 1; });
-    for (std::size_t i = 0; i < index_.size(); ++i) index_[i].record_number = static_cast<std::int16_t>(i + 1);
-    count_records();
+    // One pass: the live records close up, take their new numbers and are counted.
+    std::size_t kept = 0;
+    int marked = 0;
+    for (std::size_t i = 0; i < index_.size(); ++i) {
+        if (index_[i].deleted == 1) continue;
+        if (kept != i) index_[kept] = index_[i];
+        index_[kept].record_number = static_cast<std::int16_t>(kept + 1);
+        if (index_[kept].marked == 1) ++marked;
+        ++kept;
+    }
+    index_.resize(kept);
+    total_recipes = static_cast<int>(kept);
+    marked_count = marked;
+    deleted_count = 0;
 }
 
 void Cookbook::append_record(const IndexRecord& rec) { index_.push_back(rec); }
