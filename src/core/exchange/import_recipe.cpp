@@ -103,11 +103,6 @@ bool begin_recipe(ImportLineReader& in, ImportedRecipe& r, bool compare_upper_ca
     return !in.at_end();
 }
 
-std::string_view line_chars(std::string_view line, std::size_t p, std::size_t q) {
-    if (p < 1 || q < p || p > line.size()) return {};
-    return line.substr(p - 1, std::min(q, line.size()) - (p - 1));
-}
-
 std::string_view line_from(std::string_view line, std::size_t p) {
     if (p < 1 || p > line.size()) return {};
     return line.substr(p - 1);

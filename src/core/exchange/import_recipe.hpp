@@ -86,7 +86,11 @@ public:
 // --- text rules shared by the parsers ---------------------------------------
 
 // Characters p to q (1-based, inclusive) of a line; shorter when the line is.
-std::string_view line_chars(std::string_view line, std::size_t p, std::size_t q);
+// Inline: the column parsers take several fields of every line.
+inline std::string_view line_chars(std::string_view line, std::size_t p, std::size_t q) {
+    if (p < 1 || q < p || p > line.size()) return {};
+    return std::string_view(line.data() + (p - 1), (q < line.size() ? q : line.size()) - (p - 1));
+}
 // Characters from p (1-based) to the end.
 std::string_view line_from(std::string_view line, std::size_t p);
 
