@@ -158,6 +158,10 @@ void BM_BulkImportVersusReadAndWrite(benchmark::State& state) {
     fs::create_directories(floor_dir);
     Pairing p;
     for (auto _ : state) {
+        // The import writes new files: so does the floor. Writing over the
+        // files of the iteration before would add the cost of freeing them,
+        // and the wait for their writeback, to the floor alone.
+        for (const char* name : kRecipeFiles) fs::remove(floor_dir + name);
         p.floor(measure([&] {
             benchmark::DoNotOptimize(read_through(file));
             for (std::size_t i = 0; i < bytes.size(); ++i) write_out(floor_dir + kRecipeFiles[i], bytes[i]);
