@@ -123,6 +123,9 @@ void BM_BulkExportVersusReadAndWrite(benchmark::State& state) {
     const std::string exported(fs::file_size(out), 'x');
     Pairing p;
     for (auto _ : state) {
+        // Both write a new file: what freeing the last one costs belongs to neither.
+        fs::remove(out);
+        fs::remove(floor_out);
         p.floor(measure([&] {
             for (const char* name : kRecipeFiles) benchmark::DoNotOptimize(read_through(dir + name));
             write_out(floor_out, exported);
