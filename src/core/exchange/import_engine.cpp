@@ -106,22 +106,27 @@ bool meal_master_like(std::string_view bytes) {
            (bytes.substr(start).starts_with("MMM") || bytes.substr(start).starts_with("---"));
 }
 
-// The file a piece at a time, each piece looked through for the text's facts
-// while it is still in the cache. False when it cannot be opened.
+// Hands the rest of the file to `use` a piece at a time. A read that fails
+// part-way ends there, as the file's end does.
+template <typename Use> void each_piece(std::FILE* f, Use use) {
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    std::vector<char> piece(kPiece);
+    std::size_t n;
+    while ((n = std::fread(piece.data(), 1, kPiece, f)) > 0) use(std::string_view(piece.data(), n));
+}
+
+// The whole file, each piece looked through for the text's facts while it is
+// still in the cache. False when it cannot be opened.
 bool read_import_file(const std::string& path, std::string& out, TextFacts& facts) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
-    std::setvbuf(f, nullptr, _IONBF, 0);
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec) out.reserve(static_cast<std::size_t>(size));
-    std::vector<char> piece(kPiece);
-    std::size_t n;
-    // A read that fails part-way imports what came before, as one that ends.
-    while ((n = std::fread(piece.data(), 1, kPiece, f)) > 0) {
-        facts.add(std::string_view(piece.data(), n));
-        out.append(piece.data(), n);
-    }
+    each_piece(f, [&](std::string_view piece) {
+        facts.add(piece);
+        out.append(piece);
+    });
     std::fclose(f);
     return true;
 }
@@ -134,24 +139,23 @@ struct FileCloser {
 } // namespace
 
 ImportSummary Importer::import_file(const std::string& path) {
-    std::error_code ec;
-    // Only a file that can be read twice is looked through before it is read.
-    const bool regular = std::filesystem::is_regular_file(path, ec);
-    std::FILE* f = regular ? std::fopen(path.c_str(), "rb") : nullptr;
     std::string bytes;
     TextFacts facts;
-    if (!f) {
-        if (!read_import_file(path, bytes, facts)) {
-            start(path);
-            summary_.failed = true;
-            prompter_.ask({std::string(kImportErrorTitle), import_error_message("(" + path + " cannot be read)"),
-                           Icon::Error, Buttons::Ok, 0, true});
-            return summary_;
-        }
-        return import_from(bytes, &bytes, path, &facts);
-    }
+    auto read_whole = [&] {
+        facts = {};
+        bytes.clear();
+        if (read_import_file(path, bytes, facts)) return import_from(bytes, &bytes, path, &facts);
+        start(path);
+        summary_.failed = true;
+        prompter_.ask({std::string(kImportErrorTitle), import_error_message("(" + path + " cannot be read)"),
+                       Icon::Error, Buttons::Ok, 0, true});
+        return summary_;
+    };
+    std::error_code ec;
+    // Only a file that can be read twice is looked through before it is read.
+    std::FILE* f = std::filesystem::is_regular_file(path, ec) ? std::fopen(path.c_str(), "rb") : nullptr;
+    if (!f) return read_whole();
     FileCloser closer{f};
-    std::setvbuf(f, nullptr, _IONBF, 0);
     // A Meal-Master file of plain ASCII, the common archive, needs no
     // conversion: it is read twice, once for its facts and once through the
     // reader a piece at a time, and never held whole. Whether the file may be
@@ -167,31 +171,23 @@ ImportSummary Importer::import_file(const std::string& path) {
         way = piecewise ? Way::Piecewise : Way::Whole;
         if (piecewise) std::string().swap(bytes);
     };
-    std::vector<char> piece(kPiece);
-    std::size_t n;
-    while ((n = std::fread(piece.data(), 1, kPiece, f)) > 0) {
-        const std::string_view got(piece.data(), n);
+    each_piece(f, [&](std::string_view got) {
         facts.add(got);
-        total += n;
-        if (way == Way::Piecewise) continue;
+        total += got.size();
+        if (way == Way::Piecewise) return;
         bytes.append(got);
-        if (way == Way::Whole) continue;
-        for (const char* at = got.data(); lines < kDetectionLines;) {
-            at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(got.data() + n - at)));
+        if (way == Way::Whole) return;
+        for (const char* at = got.data(); lines < kDetectionLines; ++lines) {
+            at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(got.data() + got.size() - at)));
             if (!at) break;
             ++at;
-            ++lines;
         }
         if (lines >= kDetectionLines) decide();
-    }
+    });
     if (way == Way::Deciding) decide();
     if (way == Way::Whole) return import_from(bytes, &bytes, path, &facts);
-    if (facts.high || facts.zero || std::fseek(f, 0, SEEK_SET) != 0) {
-        // Text to convert after all: read whole, as any other file.
-        facts = {};
-        if (!read_import_file(path, bytes, facts)) bytes.clear();
-        return import_from(bytes, &bytes, path, &facts);
-    }
+    // Text to convert after all: read whole, as any other file.
+    if (facts.high || facts.zero || std::fseek(f, 0, SEEK_SET) != 0) return read_whole();
     start(path);
     summary_.encoding = TextEncoding::Windows1252;
     if (!may_run(path)) return summary_;
