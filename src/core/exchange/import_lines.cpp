@@ -6,33 +6,27 @@
 namespace sap {
 
 ImportLineReader::ImportLineReader(std::string text, const TextFacts* known) : owned_(std::move(text)), text_(owned_) {
-    blank_first_dc4(known);
+    note_facts(known);
 }
 
-ImportLineReader::ImportLineReader(const std::string* text) : text_(*text) { blank_first_dc4(); }
+ImportLineReader::ImportLineReader(const std::string* text) : text_(*text) { note_facts(nullptr); }
 
-void ImportLineReader::blank_first_dc4(const TextFacts* known) {
+ImportLineReader::ImportLineReader(Pull pull, std::size_t expected, const TextFacts& facts)
+    : pull_(std::move(pull)), expected_(expected), drained_(false) {
+    has_cr_ = facts.cr;
+    has_dc4_ = facts.dc4;
+}
+
+void ImportLineReader::note_facts(const TextFacts* known) {
     has_cr_ = known ? known->cr : std::memchr(text_.data(), '\r', text_.size()) != nullptr;
+    has_dc4_ = known ? known->dc4 : std::memchr(text_.data(), '\x14', text_.size()) != nullptr;
     // Most files hold none: then the lines are views of the text as it is.
-    if (!(known ? known->dc4 : std::memchr(text_.data(), '\x14', text_.size()) != nullptr)) return;
-    if (owned_.data() != text_.data()) {
+    // Otherwise the reader turns them in a text of its own.
+    if (has_dc4_ && owned_.data() != text_.data()) {
         owned_.assign(text_);
         text_ = owned_;
     }
-    // Line by line as read() splits them, so every line loses its first one.
-    std::size_t pos = 0;
-    while (pos < owned_.size()) {
-        std::size_t next;
-        std::string_view line = line_at(pos, next);
-        std::size_t dc4 = line.find('\x14');
-        if (dc4 != std::string_view::npos) owned_[pos + dc4] = ' ';
-        pos = next;
-    }
-}
-
-ImportLineReader::ImportLineReader(Pull pull, std::size_t expected, const TextFacts& facts)
-    : pull_(std::move(pull)), expected_(expected), drained_(false), has_dc4_(facts.dc4) {
-    has_cr_ = facts.cr;
+    writable_ = owned_.data();
 }
 
 void ImportLineReader::pull_more(std::size_t keep) const {
@@ -45,6 +39,7 @@ void ImportLineReader::pull_more(std::size_t keep) const {
     const std::size_t n = pull_(window_.data() + had, kPiece);
     drained_ = n == 0;
     text_ = std::string_view(window_.data(), had + n);
+    writable_ = window_.data();
     found_from_ = std::string_view::npos;
 }
 
@@ -80,7 +75,7 @@ std::string_view ImportLineReader::line_at(std::size_t from, std::size_t& next) 
         if (has_dc4_ && from >= blanked_to_) {
             // Every line loses its first character 20, once.
             const void* dc4 = std::memchr(begin, '\x14', end - at);
-            if (dc4) window_[static_cast<std::size_t>(static_cast<const char*>(dc4) - window_.data())] = ' ';
+            if (dc4) writable_[static_cast<const char*>(dc4) - text_.data()] = ' ';
             blanked_to_ = next;
         }
         found_from_ = from;
@@ -90,14 +85,15 @@ std::string_view ImportLineReader::line_at(std::size_t from, std::size_t& next) 
     }
 }
 
-std::string_view ImportLineReader::take(std::size_t& pos) const {
-    if (is_end(pos)) return kImportEof;
+std::string_view ImportLineReader::take(std::size_t& pos, bool& end) const {
+    end = is_end(pos);
+    if (end) return kImportEof;
     std::size_t next;
     std::string_view line = line_at(pos, next);
     pos = next;
     // The last line of the text is never handed out.
-    if (is_end(pos)) return kImportEof;
-    return line;
+    end = is_end(pos);
+    return end ? kImportEof : line;
 }
 
 std::string_view ImportLineReader::read() {
@@ -107,40 +103,31 @@ std::string_view ImportLineReader::read() {
         pos_ = size();
         return kImportEof;
     }
-    // As take(pos_), with one look at the end.
-    if (is_end(pos_)) {
-        ended_ = true;
-        return kImportEof;
-    }
-    std::size_t next;
-    std::string_view line = line_at(pos_, next);
-    pos_ = next;
-    if (is_end(pos_)) {
-        ended_ = true;
-        return kImportEof;
-    }
-    return line;
+    return take(pos_, ended_);
 }
 
 std::string_view ImportLineReader::peek() const {
     if (ended_) return kImportEof;
     std::size_t pos = pos_;
-    return take(pos);
+    bool end;
+    return take(pos, end);
 }
 
 bool ImportLineReader::next_is_end() const {
     if (ended_) return true;
     std::size_t pos = pos_;
-    take(pos);
-    return is_end(pos);
+    bool end;
+    take(pos, end);
+    return end;
 }
 
 std::string_view ImportLineReader::peek_past_blank() const {
     if (ended_) return kImportEof;
     std::size_t pos = pos_;
     for (;;) {
-        std::string_view line = take(pos);
-        if (is_end(pos) || line.find_first_not_of(" \t") != std::string_view::npos) return line;
+        bool end;
+        std::string_view line = take(pos, end);
+        if (end || line.find_first_not_of(" \t") != std::string_view::npos) return line;
     }
 }
 

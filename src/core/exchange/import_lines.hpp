@@ -66,26 +66,31 @@ public:
 private:
     // The line starting at `from`: its text and where the next one starts.
     std::string_view line_at(std::size_t from, std::size_t& next) const;
-    std::string_view take(std::size_t& pos) const;
+    // The line at `pos`, moving `pos` past it; `end` tells that the text
+    // ended instead (and "EOF" is returned).
+    std::string_view take(std::size_t& pos, bool& end) const;
     // Whether `pos` is the end of the text.
     bool is_end(std::size_t pos) const { return pos - base_ >= text_.size() && drained_; }
     // Read a piece at a time: drops what lies before `keep` and appends the
     // next piece to the window.
     void pull_more(std::size_t keep) const;
-    // Turns the first character 20 of every line into a space once, in a copy
-    // of the text when it is the caller's, so lines can be handed out as views;
-    // notes too whether the text holds a CR at all.
-    void blank_first_dc4(const TextFacts* known = nullptr);
+    // Notes whether the whole text holds a CR or a character 20 at all
+    // (looking when `known` does not tell); the first character 20 of every
+    // line becomes a space as the line is found, in a copy of the text when
+    // it is the caller's.
+    void note_facts(const TextFacts* known);
 
     // The whole text when it is the reader's own, and what is read of it:
     // all of it, or the window of a text read a piece at a time.
     std::string owned_;
     mutable std::string_view text_;
     std::size_t pos_ = 0; // counted from the start of the text
-    // Read a piece at a time: the window's storage, used again and again;
-    // where the window starts in the text, and the lines before which every
-    // first character 20 has been turned.
+    // Read a piece at a time: the window's storage, used again and again,
+    // and where the window starts in the text. The lines before blanked_to_
+    // have lost their first character 20.
     mutable std::vector<char> window_;
+    // The storage text_ views, when it is the reader's own.
+    mutable char* writable_ = nullptr;
     Pull pull_;
     std::size_t expected_ = 0;
     mutable std::size_t base_ = 0;
