@@ -10,8 +10,6 @@ namespace sap {
 
 namespace {
 
-// Appends the text with every control character not in `kept` as a space;
-// recipes are read a line at a time, so no copy of the line is made first.
 // Every control character not in `kept` from `at` on becomes a space.
 void blank_controls_from(std::string& out, std::size_t at, std::string_view kept) {
     // Most lines hold no control character at all.
@@ -22,20 +20,28 @@ void blank_controls_from(std::string& out, std::size_t at, std::string_view kept
     }
 }
 
+// Appends the text with every control character not in `kept` as a space;
+// recipes are read a line at a time, so no copy of the line is made first.
 void append_blanking_controls(std::string& out, std::string_view s, std::string_view kept = {}) {
     const std::size_t at = out.size();
     out.append(s);
     blank_controls_from(out, at, kept);
 }
 
+// `controls_possible` false: the caller has seen that no part holds one.
 void append_ingredient_line(std::string& out, std::string_view amount, std::string_view measure,
-                            std::string_view description) {
+                            std::string_view description, bool controls_possible = true) {
     out.reserve(out.size() + amount.size() + measure.size() + description.size() + 2);
-    append_blanking_controls(out, amount);
+    auto part = [&](std::string_view s) {
+        const std::size_t at = out.size();
+        out += s;
+        if (controls_possible) blank_controls_from(out, at, {});
+    };
+    part(amount);
     out += '\t';
-    append_blanking_controls(out, measure);
+    part(measure);
     out += '\t';
-    append_blanking_controls(out, description);
+    part(description);
 }
 
 } // namespace
@@ -70,12 +76,7 @@ void ImportedRecipe::add_ingredient(std::string_view amount, std::string_view me
         spare_lines.pop_back();
     }
     line.clear();
-    if (controls_possible) {
-        append_ingredient_line(line, amount, measure, description);
-    } else {
-        line.reserve(amount.size() + measure.size() + description.size() + 2);
-        ((((line += amount) += '\t') += measure) += '\t') += description;
-    }
+    append_ingredient_line(line, amount, measure, description, controls_possible);
     ingredients.push_back(std::move(line));
 }
 
