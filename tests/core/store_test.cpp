@@ -491,6 +491,18 @@ TEST(Index, SaveWritesTheWorkingCopyBack) {
     WriteFault::disarm();
     b.book.save_index();
     EXPECT_EQ(slurp(b.dir / "index.kbx").substr(0, 98), index_bytes("A", 1, "", "", 0, 7, 0));
+
+    // A change past the first thousand records: what it changes reaches the
+    // file, and no more than the block of records that holds it is written.
+    {
+        Cookbook::Batch batch(b.book);
+        for (int r = 3; r <= 1100; ++r) b.add("R", {}, "");
+    }
+    b.book.record(1050).marked = 1;
+    WriteFault::arm(76 * 98);
+    EXPECT_NO_THROW(b.book.save_index());
+    WriteFault::disarm();
+    EXPECT_EQ(slurp(b.dir / "index.kbx").substr(1049 * 98, 98), index_bytes("R", 1050, "", "", 1, 4, 0));
 }
 
 TEST(Categories, NewCookbookFileAndReading) {

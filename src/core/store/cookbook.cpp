@@ -199,33 +199,23 @@ void Cookbook::load_index(const Progress& progress, Problems* problems) {
 }
 
 void Cookbook::save_index() {
-    // An index the file already holds (as before a compaction, mostly) is
-    // not written again: looking costs less than writing.
-    if (!index_.empty() && !holds_index()) {
-        std::vector<std::uint8_t> buf(index_.size() * IndexRecord::kLength);
-        for (std::size_t i = 0; i < index_.size(); ++i) index_[i].encode(buf.data() + i * IndexRecord::kLength);
-        file(FileId::Index).write(1, buf.data(), static_cast<std::int64_t>(index_.size()));
-    }
-    end_operation();
-}
-
-bool Cookbook::holds_index() {
     RecordFile& f = file(FileId::Index);
     const auto n = static_cast<std::int64_t>(index_.size());
-    if (f.count() < n) return false;
-    // A block at a time, in two buffers that stay in the cache.
+    // A block at a time, in two buffers that stay in the cache; a block the
+    // file already holds (as before a compaction, mostly all of them) is not
+    // written again: looking costs less than writing.
     constexpr std::int64_t kBlock = 1024;
     const auto block = static_cast<std::size_t>(std::min(kBlock, n)) * IndexRecord::kLength;
-    std::vector<std::uint8_t> on_disk(block), encoded(block);
+    std::vector<std::uint8_t> encoded(block), on_disk(block);
     for (std::int64_t first = 1; first <= n; first += kBlock) {
         const std::int64_t k = std::min(kBlock, n - first + 1);
+        const auto size = static_cast<std::size_t>(k) * IndexRecord::kLength;
         for (std::int64_t i = 0; i < k; ++i)
             index_[static_cast<std::size_t>(first - 1 + i)].encode(encoded.data() + i * IndexRecord::kLength);
-        if (!f.read(first, on_disk.data(), k) ||
-            std::memcmp(on_disk.data(), encoded.data(), static_cast<std::size_t>(k) * IndexRecord::kLength) != 0)
-            return false;
+        if (!f.read(first, on_disk.data(), k) || std::memcmp(on_disk.data(), encoded.data(), size) != 0)
+            f.write(first, encoded.data(), k);
     }
-    return true;
+    end_operation();
 }
 
 void Cookbook::drop_deleted_records() {

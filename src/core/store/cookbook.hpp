@@ -169,8 +169,6 @@ private:
     // Writes everything gathered, in the order that keeps a kill harmless.
     void write_gathered();
     void count_records();
-    // Whether index.kbx starts with exactly the RecipeIndex as it would be written.
-    bool holds_index();
 
     std::string dir_;
     std::vector<IndexRecord> index_;
