@@ -84,6 +84,8 @@ std::string parse_pieces(const std::uint8_t* data, std::size_t size, std::size_t
         },
         size, facts);
     sap::ImportedRecipe recipe;
+    // As the import does: lines known to hold no control character are not looked through.
+    recipe.controls_possible = in.may_hold_controls();
     CheckingSink sink;
     parse(in, recipe, sink);
     return sink.read;

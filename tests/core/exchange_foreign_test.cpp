@@ -29,6 +29,16 @@ TEST(ForeignMeasures, AbbreviationsBecomeWords) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(foreign_measure(c.field, c.style, c.amount_empty), c.word) << "[" << c.field << "]";
+    // Every Meal-Master abbreviation, and fields one letter off them.
+    const std::pair<const char*, const char*> words[] = {
+        {"T ", "tbsp"},  {"t ", "tsp"},     {"c ", "Cup"},    {"lb", "Pound"},  {"qt", "Quart"},  {"pt", "Pint"},
+        {"g ", "Gram"},  {"pk", "Pack"},    {"oz", "Ounces"}, {"ea", "each"},   {"x ", "as req"}, {"cn", "can"},
+        {"LG", "Large"}, {"MD", "Medium"},  {"SM", "Small"},  {"WH", "Whole"},  {"CL", "Cloves"}, {"SO", "SOURCE"},
+        {"**", "******"}, {"ts", "ts"},     {"cu", "cu"},     {"Tb", "Tb"},     {"pz", "pz"},     {"SL", "SL"},
+        {"oZ", "oZ"},    {"* ", "*"},       {"\xFFl", "\xFFl"},
+    };
+    for (MeasureStyle style : {MeasureStyle::MealMaster, MeasureStyle::MealMasterV8})
+        for (const auto& [field, word] : words) EXPECT_EQ(foreign_measure(field, style, false), word) << "[" << field << "]";
 }
 
 TEST(MasterCook, IngredientColumns) {

@@ -80,6 +80,44 @@ TEST(ImportLines, ReadAPieceAtATimeAsWhole) {
     }
 }
 
+TEST(ImportLines, TextFactsWhereverTheByteStandsAndHoweverTheTextIsCut) {
+    // Bytes are looked at in blocks of 64: each byte stands at a block's
+    // first and last place, in the short rest after the blocks, and alone.
+    struct Case {
+        char byte;
+        TextFacts facts;
+    };
+    const Case cases[] = {
+        {'\n', {}},
+        {'\r', {.cr = true}},
+        {'\t', {.controls = true}},
+        {'\x1F', {.controls = true}},
+        {'\x14', {.dc4 = true, .controls = true}},
+        {'\0', {.zero = true, .controls = true}},
+        {'\x80', {.high = true}},
+        {'\xFF', {.high = true}},
+        {' ', {}},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t at : {std::size_t{0}, std::size_t{63}, std::size_t{64}, std::size_t{127}, std::size_t{150}}) {
+            std::string text(160, 'a');
+            for (std::size_t i = 20; i < text.size(); i += 20) text[i] = '\n';
+            text[at] = c.byte;
+            for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{64}, text.size()}) {
+                TextFacts got;
+                for (std::size_t from = 0; from < text.size(); from += piece) got.add(std::string_view(text).substr(from, piece));
+                const std::string where = std::to_string(static_cast<unsigned char>(c.byte)) + " at " +
+                                          std::to_string(at) + " in pieces of " + std::to_string(piece);
+                EXPECT_EQ(got.zero, c.facts.zero) << where;
+                EXPECT_EQ(got.high, c.facts.high) << where;
+                EXPECT_EQ(got.cr, c.facts.cr) << where;
+                EXPECT_EQ(got.dc4, c.facts.dc4) << where;
+                EXPECT_EQ(got.controls, c.facts.controls) << where;
+            }
+        }
+    }
+}
+
 TEST(ImportLines, BorrowedTextStaysAsItIsAndLinesStayValid) {
     const std::string text = "a\x14" "b\nsecond\nthird\nlast";
     ImportLineReader in(&text);
@@ -176,6 +214,7 @@ TEST(ImportEngine, AFileReadInPiecesImportsAsItsBytesDo) {
     };
     std::vector<std::string> files;
     for (const std::string& tail : {std::string("\x14"), std::string("a\x14" "b"), std::string("a\rb"),
+                                    std::string("a\tb"), std::string("a\x1B[2Jb"),
                                     std::string("a\0b", 3), std::string("caf\xE9"), std::string("caf\x82"),
                                     std::string("caf\xC3\xA9"), std::string("plain")})
         files.push_back(recipe("First", "egg") + filler + "\n" + recipe("Second " + tail, tail) + "\n");

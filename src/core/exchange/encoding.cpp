@@ -325,10 +325,39 @@ TextEncoding detect_text_encoding(std::string_view s, bool prefer_cp437) {
 
 void TextFacts::add(std::string_view piece) {
     const auto holds = [&](char c) { return std::memchr(piece.data(), c, piece.size()) != nullptr; };
-    zero = zero || holds('\0');
+    const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
+    const std::size_t n = piece.size();
+    // One look at every byte for two questions. In blocks of a fixed length
+    // whose counts cannot overflow, the compiler looks at many bytes at once:
+    // a block holds a control character when it holds more bytes below 20
+    // hex than line ends.
+    unsigned char ors = 0;
+    bool control = false;
+    std::size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        unsigned char below = 0, ends = 0, block_ors = 0;
+        for (std::size_t k = 0; k < 64; ++k) {
+            const unsigned char c = p[i + k];
+            below = static_cast<unsigned char>(below + (c < 0x20));
+            ends = static_cast<unsigned char>(ends + ((c == '\n') | (c == '\r')));
+            block_ors |= c;
+        }
+        control = control || below != ends;
+        ors |= block_ors;
+    }
+    for (; i < n; ++i) {
+        const unsigned char c = p[i];
+        control = control || (c < 0x20 && c != '\n' && c != '\r');
+        ors |= c;
+    }
+    high = high || (ors & 0x80) != 0;
     cr = cr || holds('\r');
-    dc4 = dc4 || holds('\x14');
-    high = high || has_high_bytes(piece);
+    controls = controls || control;
+    // Both are control characters: only a piece with one can hold them.
+    if (control) {
+        zero = zero || holds('\0');
+        dc4 = dc4 || holds('\x14');
+    }
 }
 
 TextEncoding detect_text_encoding(std::string_view s, bool prefer_cp437, bool* plain_ascii, const TextFacts* known) {

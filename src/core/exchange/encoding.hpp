@@ -25,6 +25,9 @@ struct TextFacts {
     bool high = false; // a byte with its high bit set
     bool cr = false;
     bool dc4 = false; // character 20
+    // A byte below 20 hex other than LF and CR (TAB, character 20 and NUL
+    // among them): without one, no line of the text holds a control character.
+    bool controls = false;
     // Notes what the next piece of the text holds.
     void add(std::string_view piece);
 };

@@ -292,6 +292,7 @@ void Importer::read_recipes(ImportLineReader& in, int skip, const std::string& p
 
     for (int k = 0; k < skip; ++k) in.read();
     reader_ = &in;
+    recipe_.controls_possible = in.may_hold_controls();
     // Without a progress report there is nothing to do between lines.
     if (!options_.express && progress_) in.set_between_lines([this] { return report(); });
 

@@ -15,11 +15,13 @@ ImportLineReader::ImportLineReader(Pull pull, std::size_t expected, const TextFa
     : pull_(std::move(pull)), expected_(expected), drained_(false) {
     has_cr_ = facts.cr;
     has_dc4_ = facts.dc4;
+    has_controls_ = facts.controls;
 }
 
 void ImportLineReader::note_facts(const TextFacts* known) {
     has_cr_ = known ? known->cr : std::memchr(text_.data(), '\r', text_.size()) != nullptr;
     has_dc4_ = known ? known->dc4 : std::memchr(text_.data(), '\x14', text_.size()) != nullptr;
+    has_controls_ = known ? known->controls : true;
     // Most files hold none: then the lines are views of the text as it is.
     // Otherwise the reader turns them in a text of its own.
     if (has_dc4_ && owned_.data() != text_.data()) {
@@ -96,7 +98,7 @@ std::string_view ImportLineReader::take(std::size_t& pos, bool& end) const {
     return end ? kImportEof : line;
 }
 
-std::string_view ImportLineReader::read() {
+std::string_view ImportLineReader::read_past() {
     if (ended_) return kImportEof;
     if (between_ && !between_()) {
         stopped_ = ended_ = true;

@@ -10,6 +10,7 @@
 // cache. Then a line stays valid only until the next call on the reader, so
 // only a parser that keeps no line past that reads this way.
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -41,7 +42,29 @@ public:
     // character 20 in it turned into a space. The last line of the text is
     // never handed out: "EOF" comes in its place, and again at every later
     // call, so every format ends with a line its parser does not need.
-    std::string_view read();
+    std::string_view read() {
+        // Nearly every line is a line of the text as it stands (no character
+        // 20 to blank, no lone CR) that ends before the text read so far does:
+        // found here with one search. Every other case takes the long way.
+        if (!ended_ && !has_dc4_ && !between_) {
+            const char* begin = text_.data() + (pos_ - base_);
+            const char* stop = text_.data() + text_.size();
+            const auto* lf = begin == stop ? nullptr
+                                           : static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(stop - begin)));
+            // A byte after the LF: the line is not the text's last.
+            if (lf && lf + 1 < stop) {
+                const char* end = lf;
+                if (has_cr_) {
+                    const void* cr = std::memchr(begin, '\r', static_cast<std::size_t>(lf - begin));
+                    if (cr && cr != lf - 1) return read_past();
+                    if (cr) end = lf - 1;
+                }
+                pos_ += static_cast<std::size_t>(lf + 1 - begin);
+                return std::string_view(begin, static_cast<std::size_t>(end - begin));
+            }
+        }
+        return read_past();
+    }
     // What read() would return next, without moving on.
     std::string_view peek() const;
     // Whether the next read() gives the end of the text rather than a line
@@ -53,6 +76,9 @@ public:
     // True once "EOF" has been handed out (a line that merely reads "EOF" in
     // the middle of a file does not count).
     bool at_end() const { return ended_; }
+    // False when the text is known to hold no control character but the
+    // line ends: then its lines need no look for one.
+    bool may_hold_controls() const { return has_controls_; }
 
     // Called before each line is read; returning false stops the reading
     // there, and the text reads as ended from then on (Cancel).
@@ -64,6 +90,8 @@ public:
     std::size_t size() const { return pull_ ? expected_ : text_.size(); }
 
 private:
+    // read() the long way.
+    std::string_view read_past();
     // The line starting at `from`: its text and where the next one starts.
     std::string_view line_at(std::size_t from, std::size_t& next) const;
     // The line at `pos`, moving `pos` past it; `end` tells that the text
@@ -102,6 +130,7 @@ private:
     mutable std::size_t found_from_ = std::string_view::npos, found_next_ = 0;
     mutable std::string_view found_;
     bool has_cr_ = true; // whether the text holds a CR anywhere
+    bool has_controls_ = true;
     bool ended_ = false;
     bool stopped_ = false;
     std::function<bool()> between_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "store/text.hpp"
 
@@ -65,24 +66,37 @@ void ImportedRecipe::add_ingredient(std::string line) {
 }
 
 void ImportedRecipe::add_ingredient(std::string_view amount, std::string_view measure, std::string_view description,
-                                    bool controls_possible) {
+                                    bool parts_may_hold_controls) {
     if (ingredients.size() >= static_cast<std::size_t>(kMaxIngredientLines)) {
         truncated = lines_dropped = true;
         return;
     }
-    std::string line;
+    std::string& line = ingredients.emplace_back();
     if (!spare_lines.empty()) {
-        line = std::move(spare_lines.back());
+        line.swap(spare_lines.back());
         spare_lines.pop_back();
     }
-    line.clear();
-    append_ingredient_line(line, amount, measure, description, controls_possible);
-    ingredients.push_back(std::move(line));
+    if (parts_may_hold_controls && controls_possible) {
+        line.clear();
+        append_ingredient_line(line, amount, measure, description);
+        return;
+    }
+    // Nothing to blank: the parts are laid down in one go.
+    line.resize(amount.size() + measure.size() + description.size() + 2);
+    char* out = line.data();
+    for (std::string_view part : {amount, measure}) {
+        std::memcpy(out, part.data(), part.size());
+        out += part.size();
+        *out++ = '\t';
+    }
+    std::memcpy(out, description.data(), description.size());
 }
 
 void ImportedRecipe::add_directions_text(std::string_view text) {
     if (directions_length > kImportDirectionsLimit) return;
-    append_blanking_controls(directions, text, "\t\r\n");
+    const std::size_t at = directions.size();
+    directions += text;
+    if (controls_possible) blank_controls_from(directions, at, "\t\r\n");
     directions_length += text.size();
 }
 
@@ -91,7 +105,7 @@ void ImportedRecipe::add_directions_line(std::string_view text, std::string_view
     // Taken together, as one text: the limit never falls between them.
     const std::size_t at = directions.size();
     (directions += text) += then;
-    blank_controls_from(directions, at, "\t\r\n");
+    if (controls_possible) blank_controls_from(directions, at, "\t\r\n");
     directions_length += text.size() + then.size();
     directions += "\r\n";
 }
@@ -180,19 +194,30 @@ std::string_view foreign_measure_view(std::string_view field, MeasureStyle style
             if (trailing_spaces_trimmed(w.abbreviation) == field) return w.word;
         return field;
     }
-    // Every abbreviation has two characters: compared as one number each.
+    // Every abbreviation has two characters, taken as one number: found in a
+    // small table by its hash, as nearly every ingredient line asks.
     auto key = [](std::string_view two) {
         return static_cast<std::uint16_t>(static_cast<unsigned char>(two[0]) << 8 | static_cast<unsigned char>(two[1]));
     };
-    static constexpr auto kKeys = [&] {
-        std::array<std::uint16_t, std::size(kWords)> keys{};
-        for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = key(kWords[i].abbreviation);
-        return keys;
+    constexpr std::size_t kSlots = 64; // a power of two, well over the words' count
+    auto slot_of = [](std::uint16_t k) { return (static_cast<std::size_t>(k) * 0x9E37u >> 7) & (kSlots - 1); };
+    struct Slot {
+        std::uint16_t key = 0; // 0: empty (no abbreviation is two NULs)
+        std::uint8_t word = 0;
+    };
+    static constexpr auto kTable = [&] {
+        std::array<Slot, kSlots> table{};
+        for (std::size_t i = 0; i < std::size(kWords); ++i) {
+            std::size_t at = slot_of(key(kWords[i].abbreviation));
+            while (table[at].key != 0) at = (at + 1) & (kSlots - 1);
+            table[at] = {key(kWords[i].abbreviation), static_cast<std::uint8_t>(i)};
+        }
+        return table;
     }();
     if (field.size() == 2) {
         const std::uint16_t wanted = key(field);
-        for (std::size_t i = 0; i < kKeys.size(); ++i)
-            if (kKeys[i] == wanted) return kWords[i].word;
+        for (std::size_t at = slot_of(wanted); kTable[at].key != 0; at = (at + 1) & (kSlots - 1))
+            if (kTable[at].key == wanted) return kWords[kTable[at].word].word;
     }
     if (style == MeasureStyle::MealMasterV8 && field == "  ") return "Each";
     return trailing_spaces_trimmed(field);

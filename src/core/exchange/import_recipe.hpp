@@ -33,6 +33,9 @@ struct ImportedRecipe {
     // MasterCook and Meal-Master look for duplicates by the upper-cased name,
     // the other formats by the name as read.
     bool compare_upper_case = false;
+    // False when the text read holds no control character but the line
+    // ends: then no line is looked through for one. Kept by clear().
+    bool controls_possible = true;
     // The lines of earlier recipes, kept by clear() for their storage.
     std::vector<std::string> spare_lines;
 
@@ -45,7 +48,7 @@ struct ImportedRecipe {
     // per line. A caller that has seen that no part holds a control
     // character passes false and spares the look.
     void add_ingredient(std::string_view amount, std::string_view measure, std::string_view description,
-                        bool controls_possible = true);
+                        bool parts_may_hold_controls = true);
     // Appends the text and a line break while the directions hold at most
     // 6000 characters; later lines are dropped (the parser keeps reading to
     // the end of the recipe). Control characters other than TAB and the line

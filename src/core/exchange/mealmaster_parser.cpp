@@ -26,6 +26,14 @@ std::string_view marker_text(std::string_view line) {
     return line;
 }
 
+// Whether the line may be a marker line at all: nearly every line is told by
+// its first two characters, without a call.
+inline bool may_be_marker(std::string_view line) {
+    if (line.empty()) return false;
+    const char c = line[0] == ' ' && line.size() > 1 ? line[1] : line[0];
+    return c == 'M' || c == '-';
+}
+
 bool starts_marker(std::string_view line) {
     line = marker_text(line);
     return line.starts_with("MMMMM") || line.starts_with("-----");
@@ -54,12 +62,15 @@ void align_field(std::string_view line, std::initializer_list<std::string_view> 
 // A section heading inside the ingredients ("-----FOR THE SAUCE-----", in V8
 // also "MMMMM-----SAUCE-----"), never a recipe's first or last line.
 bool is_heading(std::string_view line, bool v8) {
+    if (!may_be_marker(line)) return false;
     line = marker_text(line);
     if (line.empty() || !(line[0] == '-' || (v8 && line[0] == 'M'))) return false;
     return !is_meal_master_end(line) && !is_meal_master_header(line);
 }
 
-bool ends_recipe(std::string_view line) { return is_meal_master_end(line) || is_meal_master_header(line); }
+bool ends_recipe(std::string_view line) {
+    return may_be_marker(line) && (is_meal_master_end(line) || is_meal_master_header(line));
+}
 
 // The text of a section heading. Only the marks around it go: the M's and
 // dashes before it and the dashes after it, so "MONA" keeps its M and
@@ -79,11 +90,12 @@ std::string heading_text(std::string_view line, bool v8) {
 // converted) count as blanks. The field is copied to `buf` only to change one.
 std::string_view amount_field(std::string_view line, std::size_t p, std::array<char, 7>& buf) {
     std::string_view a = line_chars(line, p, p + 6);
-    for (char c : a) {
-        if (c != '\xFF' && c != '\xA0') continue;
+    // Both characters lie at A0 hex or above: one comparison a character for nearly every field.
+    bool odd = false;
+    for (char c : a) odd |= static_cast<unsigned char>(c) >= 0xA0;
+    if (odd) {
         for (std::size_t i = 0; i < a.size(); ++i) buf[i] = a[i] == '\xFF' || a[i] == '\xA0' ? ' ' : a[i];
         a = std::string_view(buf.data(), a.size());
-        break;
     }
     return spaces_trimmed(a);
 }
@@ -156,7 +168,7 @@ void meal_master_ingredients(std::string_view line, bool v8, ImportedRecipe& r) 
     // With a second column the first one's description ends where it begins.
     const std::string_view description1 = spaces_trimmed(second ? line_chars(line, 12, 41) : line_chars(line, 12, 61));
     // Every part is of the line or a measure word: one look at the line does for all.
-    const bool controls = has_byte_below(line, 0x20);
+    const bool controls = r.controls_possible && has_byte_below(line, 0x20);
     r.add_ingredient(amount_field(line, 1, buf1), foreign_measure_view(line_chars(line, 9, 10), style, false),
                      description1, controls);
     if (second)
