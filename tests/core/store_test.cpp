@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <filesystem>
 #include <vector>
 
@@ -162,23 +164,35 @@ TEST(RecordLayer, GatheredWritesAreReadAtOnceAndReachTheFileAtFlush) {
     const std::string p = dir / "r.kbx";
     spit(p, "aaaabbbb");
     RecordFile f(p, 4);
+    EXPECT_EQ(f.gather_room(3, 1), nullptr) << "nothing is gathered yet";
     f.gather_writes(true);
-    const std::pair<int, const char*> writes[] = {
-        {3, "cccc"},
-        {4, "dddd"}, // joins the one before
-        {2, "BBBB"}, // over a record in the file
-        {4, "DDDD"}, // over a gathered one
-        {7, "gggg"}, // past a gap, which reads as zeros
+    struct Write {
+        int record;
+        const char* bytes;
+        bool room; // laid down in the room gather_room gives
+    };
+    const Write writes[] = {
+        {3, "cccc", false},
+        {4, "dddd", false}, // joins the one before
+        {2, "BBBB", false}, // over a record in the file
+        {4, "DDDD", false}, // over a gathered one
+        {5, "eeee", true},  // joins the one before
+        {7, "gggg", true},  // past a gap, which reads as zeros
+        {8, "hhhh", false},
+        {3, "CCCC", true},  // over a gathered one, as a piece of its own
     };
     auto write_all = [&] {
-        for (const auto& [r, bytes] : writes) write_record(f, r, bytes);
+        for (const auto& [r, bytes, room] : writes) {
+            if (room) std::memcpy(f.gather_room(r, 1), bytes, 4);
+            else write_record(f, r, bytes);
+        }
     };
     write_all();
-    const std::string expected = std::string("aaaaBBBBccccDDDD") + std::string(8, '\0') + "gggg";
-    EXPECT_EQ(f.count(), 7);
+    const std::string expected = std::string("aaaaBBBBCCCCDDDDeeee") + std::string(4, '\0') + "gggghhhh";
+    EXPECT_EQ(f.count(), 8);
     EXPECT_EQ(read_all_records(f), expected);
     EXPECT_EQ(slurp(p), "aaaabbbb");
-    write_record(f, 8, "hhhh");
+    write_record(f, 9, "iiii");
     f.drop_gathered();
     EXPECT_EQ(f.count(), 2);
     EXPECT_EQ(slurp(p), "aaaabbbb");

@@ -1,6 +1,7 @@
 #include "store/recipe.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "store/text.hpp"
@@ -105,6 +106,22 @@ void write_runs(RecordFile& f, const std::vector<std::int64_t>& where, const std
         f.write(where[i], data + i * len, static_cast<std::int64_t>(j - i));
         i = j;
     }
+}
+
+// Fills the records `where` names, in that order, through `fill`, which lays
+// them all down one after another: straight among the file's gathered writes
+// when they follow each other there, as a new recipe's do, and otherwise in
+// `scratch`, written run by run.
+template <typename Fill>
+void fill_records(RecordFile& f, const std::vector<std::int64_t>& where, std::string& scratch, Fill fill) {
+    if (where.empty()) return;
+    if (std::adjacent_find(where.begin(), where.end(), [](std::int64_t a, std::int64_t b) { return b != a + 1; }) ==
+        where.end())
+        if (std::uint8_t* room = f.gather_room(where.front(), static_cast<std::int64_t>(where.size())))
+            return fill(room);
+    scratch.resize(where.size() * f.record_length());
+    fill(reinterpret_cast<std::uint8_t*>(scratch.data()));
+    write_runs(f, where, scratch);
 }
 
 // A field as stored: cut or padded with spaces to its whole width.
@@ -302,32 +319,33 @@ int RecipeStore::write_recipe() {
     RecordFile& ing = book_.file(Cookbook::FileId::Ingredients);
     const int lines = std::clamp(current.ingredient_count, 0, kMaxIngredientLines);
     const int old_lines = adding ? 0 : std::clamp(p.ingredient_count, 0, kMaxIngredientLines);
-    std::string& bytes = scratch_;
-    bytes.clear();
     std::string line;
-    for (int i = 0; i < lines; ++i) {
-        std::string_view stored = current.ingredients[static_cast<std::size_t>(i)];
-        // Only a line with a fraction character changes in the long form;
-        // every other one goes straight into the records.
-        if (holds_fraction_character(stored)) {
-            line.assign(stored);
-            make_long_form(line);
-            stored = line;
+    fill_records(ing, allocate(p.ingredient_records, old_lines, lines, ing.count(), where_), scratch_, [&](std::uint8_t* out) {
+        for (int i = 0; i < lines; ++i) {
+            std::string_view stored = current.ingredients[static_cast<std::size_t>(i)];
+            // Only a line with a fraction character changes in the long form;
+            // every other one goes straight into the records.
+            if (holds_fraction_character(stored)) {
+                line.assign(stored);
+                make_long_form(line);
+                stored = line;
+            }
+            stored = stored.substr(0, kIngredientLineLength);
+            std::memcpy(out, stored.data(), stored.size());
+            std::memset(out + stored.size(), ' ', kIngredientLineLength - stored.size());
+            out += kIngredientLineLength;
         }
-        stored = stored.substr(0, kIngredientLineLength);
-        bytes += stored;
-        bytes.append(kIngredientLineLength - stored.size(), ' ');
-    }
-    write_runs(ing, allocate(p.ingredient_records, old_lines, lines, ing.count(), where_), bytes);
+    });
     p.ingredient_count = lines;
 
     RecordFile& dir = book_.file(Cookbook::FileId::Directions);
     const std::size_t stored = std::min<std::size_t>(current.directions.size(), kMaxDirectionChunks * kDirectionChunkLength);
     const int chunks = std::min(static_cast<int>(current.directions.size() / kDirectionChunkLength) + 1, kMaxDirectionChunks);
     const int old_chunks = adding ? 0 : std::clamp(p.direction_count, 0, kMaxDirectionChunks);
-    bytes.assign(current.directions, 0, stored);
-    bytes.resize(static_cast<std::size_t>(chunks) * kDirectionChunkLength, ' ');
-    write_runs(dir, allocate(p.direction_records, old_chunks, chunks, dir.count(), where_), bytes);
+    fill_records(dir, allocate(p.direction_records, old_chunks, chunks, dir.count(), where_), scratch_, [&](std::uint8_t* out) {
+        std::memcpy(out, current.directions.data(), stored);
+        std::memset(out + stored, ' ', static_cast<std::size_t>(chunks) * kDirectionChunkLength - stored);
+    });
     p.direction_count = chunks;
 
     // The index record goes last: until it is written the new records are

@@ -280,10 +280,23 @@ void RecordFile::put(std::int64_t offset, const std::uint8_t* data, std::size_t 
     forget_view();
 }
 
-void RecordFile::write(std::int64_t first, const std::uint8_t* data, std::int64_t n) {
+std::int64_t RecordFile::writable_offset(std::int64_t first) const {
     if (!file_ || !writable_) throw StoreError("Cannot write " + path_ + ": the file is read-only");
     if (first < 1) throw StoreError("Cannot write record " + std::to_string(first) + " of " + path_);
-    const std::int64_t offset = (first - 1) * static_cast<std::int64_t>(length_);
+    return (first - 1) * static_cast<std::int64_t>(length_);
+}
+
+std::vector<std::uint8_t>& RecordFile::new_piece(std::int64_t offset) {
+    // The storage of the last batch is used again: fresh memory costs more
+    // to touch than to fill.
+    pending_.push_back({offset, std::move(spare_)});
+    spare_ = {};
+    pending_.back().bytes.clear();
+    return pending_.back().bytes;
+}
+
+void RecordFile::write(std::int64_t first, const std::uint8_t* data, std::int64_t n) {
+    const std::int64_t offset = writable_offset(first);
     const std::size_t size = static_cast<std::size_t>(n) * length_;
     if (!gather_) {
         put(offset, data, size);
@@ -295,15 +308,25 @@ void RecordFile::write(std::int64_t first, const std::uint8_t* data, std::int64_
         } else if (last && offset >= last->offset && offset + static_cast<std::int64_t>(size) <= last_end) {
             std::memcpy(last->bytes.data() + (offset - last->offset), data, size);
         } else {
-            // The storage of the last batch is used again: fresh memory costs
-            // more to touch than to fill.
-            pending_.push_back({offset, std::move(spare_)});
-            spare_ = {};
-            pending_.back().bytes.assign(data, data + size);
+            new_piece(offset).assign(data, data + size);
         }
         gathered_ += size;
     }
     bytes_ = std::max(bytes_, offset + static_cast<std::int64_t>(size));
+}
+
+std::uint8_t* RecordFile::gather_room(std::int64_t first, std::int64_t n) {
+    if (!gather_ || n < 1) return nullptr;
+    const std::int64_t offset = writable_offset(first);
+    const std::size_t size = static_cast<std::size_t>(n) * length_;
+    Piece* last = pending_.empty() ? nullptr : &pending_.back();
+    std::vector<std::uint8_t>& bytes =
+        last && offset == last->offset + static_cast<std::int64_t>(last->bytes.size()) ? last->bytes : new_piece(offset);
+    const std::size_t at = bytes.size();
+    bytes.resize(at + size);
+    gathered_ += size;
+    bytes_ = std::max(bytes_, offset + static_cast<std::int64_t>(size));
+    return bytes.data() + at;
 }
 
 void RecordFile::flush() {

@@ -68,6 +68,11 @@ public:
     void copy_many(const std::int32_t* numbers, std::size_t n, FileAppender& out, std::uint8_t blank);
     // Writes `n` consecutive records starting at record `first`.
     void write(std::int64_t first, const std::uint8_t* data, std::int64_t n = 1);
+    // Room for `n` consecutive records from record `first` among the gathered
+    // writes, for the caller to fill at once instead of handing over a copy:
+    // a write of whatever the caller then puts there. nullptr when writes are
+    // not gathered. Valid until the next write, gather_room or flush.
+    std::uint8_t* gather_room(std::int64_t first, std::int64_t n);
     // Writes what was gathered, in the order it was written, and hands
     // everything to the operating system. After a failure the file counts
     // what really reached it, and nothing stays gathered.
@@ -95,6 +100,10 @@ private:
     const std::uint8_t* viewed(std::int64_t offset, std::size_t n);
     void forget_view();
     void put(std::int64_t offset, const std::uint8_t* data, std::size_t n);
+    // Where record `first` starts; throws when the file cannot be written.
+    std::int64_t writable_offset(std::int64_t first) const;
+    // A new gathered piece at `offset`, in the storage of an earlier batch.
+    std::vector<std::uint8_t>& new_piece(std::int64_t offset);
     void forget_blocks(std::int64_t offset, std::size_t n);
     void measure_after_failure();
 
