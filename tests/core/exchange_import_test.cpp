@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "exchange/import_format.hpp"
 #include "exchange/import_lines.hpp"
@@ -76,6 +77,52 @@ TEST(ImportLines, ReadAPieceAtATimeAsWhole) {
                 text.size(), facts);
             EXPECT_EQ(every_call(pieces), expected) << piece << " " << text;
             EXPECT_EQ(pieces.size(), text.size());
+        }
+    }
+}
+
+// The lines as the reader's rules give them, written out the plain way: a
+// line ends at CR LF, LF or a lone CR, loses its first character 20, and the
+// text's last line reads as "EOF".
+std::vector<std::string> plain_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+        std::string line = text.substr(at, end - at);
+        if (const std::size_t dc4 = line.find('\x14'); dc4 != std::string::npos) line[dc4] = ' ';
+        lines.push_back(line);
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    if (lines.empty()) lines.emplace_back();
+    lines.back() = "EOF";
+    return lines;
+}
+
+TEST(ImportLines, RandomTextsReadByTheRules) {
+    std::mt19937 random(20261217);
+    const char alphabet[] = {'a', 'b', ' ', '\r', '\n', '\x14'};
+    for (int n = 0; n < 20000; ++n) {
+        std::string text(random() % 24, ' ');
+        for (char& c : text) c = alphabet[random() % std::size(alphabet)];
+        const std::vector<std::string> expected = plain_lines(text);
+        TextFacts facts;
+        facts.add(text);
+        for (std::size_t piece : {std::size_t{0}, std::size_t{1} + random() % 5}) {
+            std::size_t at = 0;
+            ImportLineReader whole(text);
+            ImportLineReader pieces(
+                [&](char* into, std::size_t most) {
+                    const std::size_t k = std::min({piece, most, text.size() - at});
+                    std::copy_n(text.data() + at, k, into);
+                    at += k;
+                    return k;
+                },
+                text.size(), facts);
+            ImportLineReader& in = piece == 0 ? whole : pieces;
+            std::vector<std::string> got;
+            do got.emplace_back(in.read());
+            while (!in.at_end());
+            ASSERT_EQ(got, expected) << piece << " [" << text << "]";
         }
     }
 }

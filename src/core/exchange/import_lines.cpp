@@ -55,7 +55,8 @@ std::string_view ImportLineReader::line_at(std::size_t from, std::size_t& next) 
         const std::size_t at = from - base_;
         const char* begin = text_.data() + at;
         const std::size_t left = text_.size() - at;
-        const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', left));
+        // An empty window may have no storage at all: nothing to search.
+        const auto* lf = left == 0 ? nullptr : static_cast<const char*>(std::memchr(begin, '\n', left));
         // Read a piece at a time, the window holds the whole line and a byte
         // after it (or the end of the text), so that where the next line
         // starts, and whether one does, is known.
