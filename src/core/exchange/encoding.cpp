@@ -305,8 +305,6 @@ void append_utf16(std::string& out, std::string_view s, bool little_endian) {
 
 } // namespace
 
-bool has_high_bytes(std::string_view s) { return next_high_byte(s, 0) < s.size(); }
-
 const char* text_encoding_name(TextEncoding encoding) {
     switch (encoding) {
     case TextEncoding::Windows1252: return "Windows-1252";

@@ -48,9 +48,6 @@ TextEncoding detect_text_encoding(std::string_view bytes, bool prefer_cp437 = fa
 TextEncoding detect_text_encoding(std::string_view bytes, bool prefer_cp437, bool* plain_ascii,
                                   const TextFacts* known = nullptr);
 
-// Whether any byte has its high bit set (text beyond ASCII).
-bool has_high_bytes(std::string_view bytes);
-
 // The same weighing between code page 437 and Windows-1252 alone, for bytes
 // known to be single-byte text; `tie` decides when neither fits better.
 TextEncoding single_byte_code_page(std::string_view bytes, TextEncoding tie);
