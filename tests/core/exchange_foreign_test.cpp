@@ -123,6 +123,7 @@ TEST(MealMaster, ColumnsHeadingsAndContinuations) {
         // the parts are the only ones.
         {controls.c_str(), true, {"1\tPound\tbeef", "1/2\tCup\twater or [2Jsalt"}},
         {"      2 ea Eggs\tbeaten", true, {"2\teach\tEggs beaten"}},
+        {"  1\x0B" "1/2 x\x07 salt", true, {"1 1/2\tx \tsalt"}},
     };
     for (const Case& c : cases) {
         ImportedRecipe r;

@@ -11,11 +11,13 @@ namespace sap {
 
 namespace {
 
-// Every control character not in `kept` from `at` on becomes a space.
-void blank_controls_from(std::string& out, std::size_t at, std::string_view kept) {
+// Every control character not in `kept` from `at` on (up to `end`) becomes a space.
+void blank_controls_from(std::string& out, std::size_t at, std::string_view kept,
+                         std::size_t end = std::string::npos) {
+    end = std::min(end, out.size());
     // Most lines hold no control character at all.
-    if (!has_byte_below(std::string_view(out).substr(at), 0x20)) return;
-    for (std::size_t i = at; i < out.size(); ++i) {
+    if (!has_byte_below(std::string_view(out).substr(at, end - at), 0x20)) return;
+    for (std::size_t i = at; i < end; ++i) {
         const char c = out[i];
         if (static_cast<unsigned char>(c) < 0x20 && kept.find(c) == std::string_view::npos) out[i] = ' ';
     }
@@ -29,20 +31,30 @@ void append_blanking_controls(std::string& out, std::string_view s, std::string_
     blank_controls_from(out, at, kept);
 }
 
-// `controls_possible` false: the caller has seen that no part holds one.
-void append_ingredient_line(std::string& out, std::string_view amount, std::string_view measure,
+// Makes `out` the ingredient line amount TAB measure TAB description, laid
+// down in one go in the storage `out` has (resizing a line that was about as
+// long costs next to nothing). `controls_possible` false: the caller has seen
+// that no part holds a control character.
+void assign_ingredient_line(std::string& out, std::string_view amount, std::string_view measure,
                             std::string_view description, bool controls_possible = true) {
-    out.reserve(out.size() + amount.size() + measure.size() + description.size() + 2);
-    auto part = [&](std::string_view s) {
-        const std::size_t at = out.size();
-        out += s;
-        if (controls_possible) blank_controls_from(out, at, {});
+    out.resize(amount.size() + measure.size() + description.size() + 2);
+    char* at = out.data();
+    // An empty part may have no storage at all.
+    auto put = [&](std::string_view part) {
+        if (!part.empty()) std::memcpy(at, part.data(), part.size());
+        at += part.size();
     };
-    part(amount);
-    out += '\t';
-    part(measure);
-    out += '\t';
-    part(description);
+    put(amount);
+    *at++ = '\t';
+    put(measure);
+    *at++ = '\t';
+    put(description);
+    if (!controls_possible) return;
+    // Each part on its own: the TABs between them stay.
+    const std::size_t measure_at = amount.size() + 1, description_at = measure_at + measure.size() + 1;
+    blank_controls_from(out, 0, {}, amount.size());
+    blank_controls_from(out, measure_at, {}, measure_at + measure.size());
+    blank_controls_from(out, description_at, {});
 }
 
 } // namespace
@@ -76,20 +88,7 @@ void ImportedRecipe::add_ingredient(std::string_view amount, std::string_view me
         line.swap(spare_lines.back());
         spare_lines.pop_back();
     }
-    if (parts_may_hold_controls && controls_possible) {
-        line.clear();
-        append_ingredient_line(line, amount, measure, description);
-        return;
-    }
-    // Nothing to blank: the parts are laid down in one go.
-    line.resize(amount.size() + measure.size() + description.size() + 2);
-    char* out = line.data();
-    for (std::string_view part : {amount, measure}) {
-        std::memcpy(out, part.data(), part.size());
-        out += part.size();
-        *out++ = '\t';
-    }
-    std::memcpy(out, description.data(), description.size());
+    assign_ingredient_line(line, amount, measure, description, parts_may_hold_controls && controls_possible);
 }
 
 void ImportedRecipe::add_directions_text(std::string_view text) {
@@ -225,7 +224,7 @@ std::string_view foreign_measure_view(std::string_view field, MeasureStyle style
 
 std::string ingredient_line(std::string_view amount, std::string_view measure, std::string_view description) {
     std::string out;
-    append_ingredient_line(out, amount, measure, description);
+    assign_ingredient_line(out, amount, measure, description);
     return out;
 }
 
