@@ -303,14 +303,12 @@ void RecordFile::write(std::int64_t first, const std::uint8_t* data, std::int64_
     } else {
         Piece* last = pending_.empty() ? nullptr : &pending_.back();
         const std::int64_t last_end = last ? last->offset + static_cast<std::int64_t>(last->bytes.size()) : -1;
-        if (last && offset == last_end) {
-            last->bytes.insert(last->bytes.end(), data, data + size);
-        } else if (last && offset >= last->offset && offset + static_cast<std::int64_t>(size) <= last_end) {
+        if (last && offset >= last->offset && offset + static_cast<std::int64_t>(size) <= last_end) {
             std::memcpy(last->bytes.data() + (offset - last->offset), data, size);
-        } else {
-            new_piece(offset).assign(data, data + size);
+            gathered_ += size;
+        } else if (std::uint8_t* room = gather_room(first, n)) {
+            std::memcpy(room, data, size);
         }
-        gathered_ += size;
     }
     bytes_ = std::max(bytes_, offset + static_cast<std::int64_t>(size));
 }
