@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 
 #include "exchange/import_format.hpp"
@@ -53,6 +54,20 @@ std::vector<std::string> every_call(ImportLineReader& in) {
     return out;
 }
 
+// A reader given the text `piece` bytes at a time, knowing its facts.
+std::unique_ptr<ImportLineReader> reader_in_pieces(const std::string& text, std::size_t piece) {
+    TextFacts facts;
+    facts.add(text);
+    return std::make_unique<ImportLineReader>(
+        [&text, piece, at = std::size_t{0}](char* into, std::size_t most) mutable {
+            const std::size_t n = std::min({piece, most, text.size() - at});
+            std::copy_n(text.data() + at, n, into);
+            at += n;
+            return n;
+        },
+        text.size(), facts);
+}
+
 TEST(ImportLines, ReadAPieceAtATimeAsWhole) {
     const std::string long_line(300, 'x');
     const std::string texts[] = {
@@ -61,22 +76,12 @@ TEST(ImportLines, ReadAPieceAtATimeAsWhole) {
         "\r\r\n\n\r", long_line + "\r\n" + long_line + "\x14\n\n" + long_line,
     };
     for (const std::string& text : texts) {
-        TextFacts facts;
-        facts.add(text);
         ImportLineReader whole(text);
         const std::vector<std::string> expected = every_call(whole);
         for (std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{1000}}) {
-            std::size_t at = 0;
-            ImportLineReader pieces(
-                [&](char* into, std::size_t most) {
-                    const std::size_t n = std::min({piece, most, text.size() - at});
-                    std::copy_n(text.data() + at, n, into);
-                    at += n;
-                    return n;
-                },
-                text.size(), facts);
-            EXPECT_EQ(every_call(pieces), expected) << piece << " " << text;
-            EXPECT_EQ(pieces.size(), text.size());
+            const std::unique_ptr<ImportLineReader> pieces = reader_in_pieces(text, piece);
+            EXPECT_EQ(every_call(*pieces), expected) << piece << " " << text;
+            EXPECT_EQ(pieces->size(), text.size());
         }
     }
 }
@@ -105,20 +110,11 @@ TEST(ImportLines, RandomTextsReadByTheRules) {
         std::string text(random() % 24, ' ');
         for (char& c : text) c = alphabet[random() % std::size(alphabet)];
         const std::vector<std::string> expected = plain_lines(text);
-        TextFacts facts;
-        facts.add(text);
+        // Piece 0: the whole text at once.
         for (std::size_t piece : {std::size_t{0}, std::size_t{1} + random() % 5}) {
-            std::size_t at = 0;
-            ImportLineReader whole(text);
-            ImportLineReader pieces(
-                [&](char* into, std::size_t most) {
-                    const std::size_t k = std::min({piece, most, text.size() - at});
-                    std::copy_n(text.data() + at, k, into);
-                    at += k;
-                    return k;
-                },
-                text.size(), facts);
-            ImportLineReader& in = piece == 0 ? whole : pieces;
+            const std::unique_ptr<ImportLineReader> reader =
+                piece == 0 ? std::make_unique<ImportLineReader>(text) : reader_in_pieces(text, piece);
+            ImportLineReader& in = *reader;
             std::vector<std::string> got;
             do got.emplace_back(in.read());
             while (!in.at_end());
