@@ -124,8 +124,9 @@ TEST(ImportLines, RandomTextsReadByTheRules) {
 }
 
 TEST(ImportLines, TextFactsWhereverTheByteStandsAndHoweverTheTextIsCut) {
-    // Bytes are looked at in blocks of 64: each byte stands at a block's
-    // first and last place, in the short rest after the blocks, and alone.
+    // Bytes are looked at in blocks (of 16 or 64): each byte stands at a
+    // block's first and last place, in the short rest after the blocks, and
+    // alone.
     struct Case {
         char byte;
         TextFacts facts;
@@ -134,6 +135,9 @@ TEST(ImportLines, TextFactsWhereverTheByteStandsAndHoweverTheTextIsCut) {
         {'\n', {}},
         {'\r', {.cr = true}},
         {'\t', {.controls = true}},
+        {'\x0B', {.controls = true}},
+        {'\x0C', {.controls = true}},
+        {'\x0E', {.controls = true}},
         {'\x1F', {.controls = true}},
         {'\x14', {.dc4 = true, .controls = true}},
         {'\0', {.zero = true, .controls = true}},

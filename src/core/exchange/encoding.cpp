@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sap {
 
 namespace {
@@ -325,13 +329,32 @@ void TextFacts::add(std::string_view piece) {
     const auto holds = [&](char c) { return std::memchr(piece.data(), c, piece.size()) != nullptr; };
     const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
     const std::size_t n = piece.size();
-    // One look at every byte for two questions. In blocks of a fixed length
-    // whose counts cannot overflow, the compiler looks at many bytes at once:
-    // a block holds a control character when it holds more bytes below 20
-    // hex than line ends.
+    // One look at every byte for three questions.
     unsigned char ors = 0;
-    bool control = false;
+    bool control = false, carriage = false;
     std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a byte up to 1F hex that is neither LF nor CR
+    // is a control character.
+    {
+        const __m128i top = _mm_set1_epi8(0x1F), lf = _mm_set1_epi8('\n'), ret = _mm_set1_epi8('\r');
+        __m128i all = _mm_setzero_si128(), crs = all, controls_seen = all;
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, top), v);
+            const __m128i is_cr = _mm_cmpeq_epi8(v, ret);
+            all = _mm_or_si128(all, v);
+            crs = _mm_or_si128(crs, is_cr);
+            controls_seen = _mm_or_si128(controls_seen, _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), is_cr), low));
+        }
+        ors = _mm_movemask_epi8(all) != 0 ? 0x80 : 0;
+        carriage = _mm_movemask_epi8(crs) != 0;
+        control = _mm_movemask_epi8(controls_seen) != 0;
+    }
+#else
+    // In blocks of a fixed length whose counts cannot overflow, the compiler
+    // looks at many bytes at once: a block holds a control character when it
+    // holds more bytes below 20 hex than line ends.
     for (; i + 64 <= n; i += 64) {
         unsigned char below = 0, ends = 0, block_ors = 0;
         for (std::size_t k = 0; k < 64; ++k) {
@@ -343,13 +366,16 @@ void TextFacts::add(std::string_view piece) {
         control = control || below != ends;
         ors |= block_ors;
     }
+    carriage = holds('\r');
+#endif
     for (; i < n; ++i) {
         const unsigned char c = p[i];
         control = control || (c < 0x20 && c != '\n' && c != '\r');
+        carriage = carriage || c == '\r';
         ors |= c;
     }
     high = high || (ors & 0x80) != 0;
-    cr = cr || holds('\r');
+    cr = cr || carriage;
     controls = controls || control;
     // Both are control characters: only a piece with one can hold them.
     if (control) {

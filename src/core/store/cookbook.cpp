@@ -235,7 +235,13 @@ void Cookbook::drop_deleted_records() {
     deleted_count = 0;
 }
 
-void Cookbook::append_record(const IndexRecord& rec) { index_.push_back(rec); }
+void Cookbook::append_record(const IndexRecord& rec) {
+    // Room for the most records a cookbook can hold, once: a long import
+    // then never moves the list, and only the pages it fills are touched.
+    if (index_.size() == index_.capacity())
+        index_.reserve(std::max(index_.size() + 1, static_cast<std::size_t>(kMaxIndexRecords)));
+    index_.push_back(rec);
+}
 
 std::vector<int> Cookbook::sorted_live_records() const {
     std::vector<int> live;
