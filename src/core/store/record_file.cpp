@@ -286,7 +286,7 @@ std::int64_t RecordFile::writable_offset(std::int64_t first) const {
     return (first - 1) * static_cast<std::int64_t>(length_);
 }
 
-std::vector<std::uint8_t>& RecordFile::new_piece(std::int64_t offset) {
+RecordFile::Bytes& RecordFile::new_piece(std::int64_t offset) {
     // The storage of the last batch is used again: fresh memory costs more
     // to touch than to fill.
     pending_.push_back({offset, std::move(spare_)});
@@ -318,13 +318,25 @@ std::uint8_t* RecordFile::gather_room(std::int64_t first, std::int64_t n) {
     const std::int64_t offset = writable_offset(first);
     const std::size_t size = static_cast<std::size_t>(n) * length_;
     Piece* last = pending_.empty() ? nullptr : &pending_.back();
-    std::vector<std::uint8_t>& bytes =
+    Bytes& bytes =
         last && offset == last->offset + static_cast<std::int64_t>(last->bytes.size()) ? last->bytes : new_piece(offset);
-    const std::size_t at = bytes.size();
-    bytes.resize(at + size);
+    std::uint8_t* room = bytes.extend(size);
     gathered_ += size;
     bytes_ = std::max(bytes_, offset + static_cast<std::int64_t>(size));
-    return bytes.data() + at;
+    return room;
+}
+
+std::uint8_t* RecordFile::Bytes::extend(std::size_t n) {
+    if (size_ + n > capacity_) {
+        const std::size_t capacity = std::max(size_ + n, capacity_ * 2);
+        std::unique_ptr<std::uint8_t[]> grown(new std::uint8_t[capacity]);
+        if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
+        data_ = std::move(grown);
+        capacity_ = capacity;
+    }
+    std::uint8_t* room = data_.get() + size_;
+    size_ += n;
+    return room;
 }
 
 void RecordFile::flush() {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sap {
@@ -88,9 +89,34 @@ public:
     std::size_t gathered_bytes() const { return gathered_; }
 
 private:
+    // A run of gathered bytes. They are always written before they are
+    // read: growing it leaves the new room as it is, where a vector would
+    // zero it first.
+    class Bytes {
+    public:
+        Bytes() = default;
+        Bytes(Bytes&& o) noexcept
+            : data_(std::move(o.data_)), size_(std::exchange(o.size_, 0)), capacity_(std::exchange(o.capacity_, 0)) {}
+        Bytes& operator=(Bytes&& o) noexcept {
+            data_ = std::move(o.data_);
+            size_ = std::exchange(o.size_, 0);
+            capacity_ = std::exchange(o.capacity_, 0);
+            return *this;
+        }
+        std::uint8_t* data() { return data_.get(); }
+        const std::uint8_t* data() const { return data_.get(); }
+        std::size_t size() const { return size_; }
+        void clear() { size_ = 0; }
+        // Room for `n` more bytes at the end.
+        std::uint8_t* extend(std::size_t n);
+
+    private:
+        std::unique_ptr<std::uint8_t[]> data_;
+        std::size_t size_ = 0, capacity_ = 0;
+    };
     struct Piece {
         std::int64_t offset;
-        std::vector<std::uint8_t> bytes;
+        Bytes bytes;
     };
 
     void seek(std::int64_t offset);
@@ -103,7 +129,7 @@ private:
     // Where record `first` starts; throws when the file cannot be written.
     std::int64_t writable_offset(std::int64_t first) const;
     // A new gathered piece at `offset`, in the storage of an earlier batch.
-    std::vector<std::uint8_t>& new_piece(std::int64_t offset);
+    Bytes& new_piece(std::int64_t offset);
     void forget_blocks(std::int64_t offset, std::size_t n);
     void measure_after_failure();
 
@@ -125,7 +151,7 @@ private:
     bool view_tried_ = false;
     bool gather_ = false;
     std::vector<Piece> pending_;
-    std::vector<std::uint8_t> spare_;
+    Bytes spare_;
     std::size_t gathered_ = 0;
     std::vector<std::uint8_t> scratch_; // copy_many's runs that are read
 };
