@@ -69,11 +69,24 @@ template <typename Parse> std::string parse_bytes(const std::uint8_t* data, std:
     return sink.read;
 }
 
-// The same through a reader that is given the bytes `piece` at a time.
+// Each byte with its high bit set as two characters: a conversion that
+// moves every later place.
+inline std::string widened(std::string_view s) {
+    std::string out;
+    for (char c : s) out += static_cast<unsigned char>(c) >= 0x80 ? std::string("<>") : std::string(1, c);
+    return out;
+}
+
+// The same through a reader that is given the bytes `piece` at a time. With
+// `known`, the reader is told the facts of only the bytes before it (which
+// hold no byte with its high bit set) and converts the rest with widened()
+// should such a byte come after them.
 template <typename Parse>
-std::string parse_pieces(const std::uint8_t* data, std::size_t size, std::size_t piece, Parse parse) {
+std::string parse_pieces(const std::uint8_t* data, std::size_t size, std::size_t piece, Parse parse,
+                         std::size_t known = std::string::npos) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     sap::TextFacts facts;
-    facts.add(std::string_view(reinterpret_cast<const char*>(data), size));
+    facts.add(bytes.substr(0, known));
     std::size_t at = 0;
     sap::ImportLineReader in(
         [&](char* into, std::size_t most) {
@@ -82,10 +95,10 @@ std::string parse_pieces(const std::uint8_t* data, std::size_t size, std::size_t
             at += n;
             return n;
         },
-        size, facts);
+        size, facts, known, [](std::string_view rest) { return widened(rest); });
     sap::ImportedRecipe recipe;
     // As the import does: lines known to hold no control character are not looked through.
-    recipe.controls_possible = in.may_hold_controls();
+    recipe.source = &in;
     CheckingSink sink;
     parse(in, recipe, sink);
     return sink.read;

@@ -86,6 +86,45 @@ TEST(ImportLines, ReadAPieceAtATimeAsWhole) {
     }
 }
 
+TEST(ImportLines, TextThatNeedsConvertingPartWayReadsAsTheWholeConverted) {
+    // Each byte with its high bit set becomes two characters, so that every
+    // later place moves.
+    auto convert = [](std::string_view s) {
+        std::string out;
+        for (char c : s) out += static_cast<unsigned char>(c) >= 0x80 ? std::string("<>") : std::string(1, c);
+        return out;
+    };
+    const std::string texts[] = {
+        "one\ntwo\nth\xE9ree\nfour\n",
+        "a\r\nb\r\n\xE9\r\nc\r\nend",
+        "x\x14y\nplain\x14\n\xE9\x14z\x14\nlast\n",
+        "line\rlone\r\xE9\rmore\r",
+        "\xE9 first\nnext\n",
+        std::string(300, 'a') + "\n" + std::string(50, 'b') + "\xE9\n\n" + std::string(300, 'c') + "\xE9\nd",
+    };
+    for (const std::string& text : texts) {
+        ImportLineReader whole(convert(text));
+        const std::vector<std::string> expected = every_call(whole);
+        const std::size_t first_high = text.find_first_of("\xE9");
+        for (std::size_t known : {std::size_t{0}, first_high / 2, first_high}) {
+            TextFacts facts;
+            facts.add(std::string_view(text).substr(0, known));
+            for (std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{1000}}) {
+                ImportLineReader pieces(
+                    [&text, piece, at = std::size_t{0}](char* into, std::size_t most) mutable {
+                        const std::size_t n = std::min({piece, most, text.size() - at});
+                        std::copy_n(text.data() + at, n, into);
+                        at += n;
+                        return n;
+                    },
+                    text.size(), facts, known, convert);
+                EXPECT_EQ(every_call(pieces), expected) << known << " " << piece << " " << text;
+                EXPECT_EQ(pieces.position(), pieces.size()) << known << " " << piece << " " << text;
+            }
+        }
+    }
+}
+
 // The lines as the reader's rules give them, written out the plain way: a
 // line ends at CR LF, LF or a lone CR, loses its first character 20, and the
 // text's last line reads as "EOF".
@@ -253,7 +292,9 @@ TEST(ImportEngine, AFileReadInPiecesImportsAsItsBytesDo) {
     // after the first pieces of the file. A line of three spaces and a
     // character 20 is the blank line that ends the ingredients only once the
     // character is blanked.
-    const std::string filler(200 << 10, '.');
+    // Lines enough that the file's first piece tells its format.
+    std::string filler;
+    while (filler.size() < (200 << 10)) filler += std::string(63, '.') + "\n";
     auto recipe = [](const std::string& title, const std::string& text) {
         return "MMMMM----- Recipe via Meal-Master (tm) v8.05\n \n      Title: " + title +
                "\n Categories: Main dish\n      Yield: 4 Servings\n \n      1 ea " + text + "\n   " + text +
@@ -265,20 +306,48 @@ TEST(ImportEngine, AFileReadInPiecesImportsAsItsBytesDo) {
                                     std::string("a\0b", 3), std::string("caf\xE9"), std::string("caf\x82"),
                                     std::string("caf\xC3\xA9"), std::string("plain")})
         files.push_back(recipe("First", "egg") + filler + "\n" + recipe("Second " + tail, tail) + "\n");
-    // UTF-16 without a byte-order mark: told by its zero bytes.
-    std::string utf16;
-    for (char c : recipe("First", "egg") + recipe("Second", "milk") + "\n") (utf16 += c) += '\0';
-    files.push_back(utf16);
+    // Each recipe of an archive in the code page that fits it, the first
+    // such recipe far into the file.
+    files.push_back(recipe("First", "egg") + filler + "\n" + recipe("Second", "caf\x82 cr\x88me") +
+                    recipe("Third", "caf\xE9 cr\xE8me") + "\n\xEF\xBB\xBF" "after\n" + recipe("Fourth", "\xE9t\xE9") + "\n");
+    // UTF-16 without a byte-order mark: told by its zero bytes, even after a
+    // plain beginning of up to a fifth of the file; past that it is no
+    // longer UTF-16.
+    auto utf16 = [&](const std::string& text) {
+        std::string out;
+        for (char c : text) (out += c) += '\0';
+        return out;
+    };
+    files.push_back(utf16(recipe("First", "egg") + recipe("Second", "milk") + "\n"));
+    const std::string wide = utf16(recipe("Second", "milk") + std::string(400 << 10, ' ') + "\n");
+    std::vector<std::string> garbled, only_first;
+    for (std::size_t plain : {wide.size() / 4 - 64, wide.size() / 4 + 64, wide.size() / 3}) {
+        plain -= plain % 2; // the wide text stays in step
+        std::string head = recipe("First", "egg");
+        head += std::string(plain - head.size() - 1, '.') + "\n";
+        (plain < wide.size() / 4 ? garbled : only_first).push_back(head + wide);
+    }
+    // Read as UTF-16, the plain beginning is no recipe at all; past it, the
+    // wide text is none.
+    for (const std::string& bytes : garbled) {
+        ImportBook from_file;
+        EXPECT_EQ(from_file.import_bytes(bytes, "recipes.mmf").encoding, TextEncoding::Utf16LE);
+    }
+    files.insert(files.end(), garbled.begin(), garbled.end());
+    files.insert(files.end(), only_first.begin(), only_first.end());
     for (const std::string& bytes : files) {
         const std::string shown = bytes.substr(bytes.size() > 300 ? bytes.size() - 300 : 0);
         ImportBook from_file, from_memory;
         ImportSummary a = from_file.import_bytes(bytes, "recipes.mmf");
         Importer importer(*from_memory.store, {}, from_memory.prompter);
         ImportSummary b = importer.import_bytes(bytes, "recipes.mmf");
-        ASSERT_EQ(a.imported, 2) << shown;
-        ASSERT_EQ(b.imported, 2) << shown;
+        auto among = [&](const std::vector<std::string>& some) {
+            return std::find(some.begin(), some.end(), bytes) != some.end();
+        };
+        EXPECT_GE(a.imported, among(garbled) ? 0 : among(only_first) ? 1 : 2) << shown;
+        ASSERT_EQ(a.imported, b.imported) << shown;
         EXPECT_EQ(a.encoding, b.encoding) << shown;
-        for (int r = 1; r <= 2; ++r) {
+        for (int r = 1; r <= a.imported; ++r) {
             EXPECT_EQ(from_file.name(r), from_memory.name(r)) << shown;
             EXPECT_EQ(from_file.lines(r), from_memory.lines(r)) << shown;
             EXPECT_EQ(from_file.directions(r), from_memory.directions(r)) << shown;

@@ -106,13 +106,38 @@ bool meal_master_like(std::string_view bytes) {
            (bytes.substr(start).starts_with("MMM") || bytes.substr(start).starts_with("---"));
 }
 
-// Hands the rest of the file to `use` a piece at a time. A read that fails
-// part-way ends there, as the file's end does.
-template <typename Use> void each_piece(std::FILE* f, Use use) {
+// Hands the rest of the file to `use` a piece at a time, for as long as it
+// returns true. A read that fails part-way ends there, as the file's end
+// does. True when the file's end was reached.
+template <typename Use> bool each_piece(std::FILE* f, Use use) {
     std::setvbuf(f, nullptr, _IONBF, 0);
     std::vector<char> piece(kPiece);
     std::size_t n;
-    while ((n = std::fread(piece.data(), 1, kPiece, f)) > 0) use(std::string_view(piece.data(), n));
+    while ((n = std::fread(piece.data(), 1, kPiece, f)) > 0)
+        if (!use(std::string_view(piece.data(), n))) return false;
+    return true;
+}
+
+// How the import reads a text of the encoding detection found: its bytes as
+// they stand, or converted (`per_recipe`: each recipe in the code page that
+// fits it, as in a Meal-Master archive gathered from many machines).
+struct Reading {
+    TextEncoding encoding;
+    bool as_they_stand;
+    bool per_recipe;
+};
+
+Reading reading_of(std::string_view bytes, bool mm_like, const TextFacts* facts) {
+    bool plain_ascii = false;
+    const TextEncoding encoding = detect_text_encoding(bytes, mm_like, &plain_ascii, facts);
+    const bool single_byte = encoding == TextEncoding::Cp437 || encoding == TextEncoding::Windows1252;
+    const bool per_recipe = mm_like && single_byte && !plain_ascii;
+    return {encoding, !per_recipe && (plain_ascii || converts_unchanged(bytes, encoding)), per_recipe};
+}
+
+std::string converted(std::string_view bytes, const Reading& how) {
+    return how.per_recipe ? convert_parts_to_windows1252(bytes, meal_master_recipe_starts(bytes), how.encoding)
+                          : convert_to_windows1252(bytes, how.encoding);
 }
 
 // The whole file, each piece looked through for the text's facts while it is
@@ -126,6 +151,7 @@ bool read_import_file(const std::string& path, std::string& out, TextFacts& fact
     each_piece(f, [&](std::string_view piece) {
         facts.add(piece);
         out.append(piece);
+        return true;
     });
     std::fclose(f);
     return true;
@@ -171,18 +197,26 @@ ImportSummary Importer::import_file(const std::string& path) {
         way = piecewise ? Way::Piecewise : Way::Whole;
         if (piecewise) std::string().swap(bytes);
     };
-    each_piece(f, [&](std::string_view got) {
+    // Before the recipes are read, only so much of a piecewise file is looked
+    // through that a NUL byte past it could no longer make it UTF-16: more
+    // than a fifth of its pairs of bytes must hold none (see looks_utf16).
+    // Whatever else the rest holds comes to light as it is read.
+    const std::size_t size = static_cast<std::size_t>(std::filesystem::file_size(path, ec));
+    if (ec) return read_whole();
+    auto enough = [&] { return 5 * (total / 2) > size / 2; };
+    const bool to_end = each_piece(f, [&](std::string_view got) {
         facts.add(got);
         total += got.size();
-        if (way == Way::Piecewise) return;
+        if (way == Way::Piecewise) return !enough();
         bytes.append(got);
-        if (way == Way::Whole) return;
+        if (way == Way::Whole) return true;
         for (const char* at = got.data(); lines < kDetectionLines; ++lines) {
             at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(got.data() + got.size() - at)));
             if (!at) break;
             ++at;
         }
         if (lines >= kDetectionLines) decide();
+        return way != Way::Piecewise || !enough();
     });
     if (way == Way::Deciding) decide();
     if (way == Way::Whole) return import_from(bytes, &bytes, path, &facts);
@@ -192,15 +226,27 @@ ImportSummary Importer::import_file(const std::string& path) {
     summary_.encoding = TextEncoding::Windows1252;
     if (!may_run(path)) return summary_;
     summary_.format = format;
-    // No more than the bytes whose facts were gathered, should the file have grown.
-    std::size_t left = total;
+    // No more than the bytes the length above counted, should the file have grown.
+    const std::size_t length = to_end ? total : std::max(size, total);
+    std::size_t left = length;
     ImportLineReader in(
         [&](char* into, std::size_t most) {
             const std::size_t got = std::fread(into, 1, std::min(most, left), f);
             left -= got;
             return got;
         },
-        total, facts);
+        length, facts, total,
+        [&](std::string_view rest) {
+            // Everything before the rest is plain ASCII, which every encoding
+            // reads alike and which holds no byte of UTF-8: the rest is read
+            // as the whole file would be. Its NUL bytes cannot make it UTF-16
+            // (see above).
+            TextFacts seen;
+            seen.high = true;
+            const Reading how = reading_of(rest, true, &seen);
+            summary_.encoding = how.encoding;
+            return how.as_they_stand ? std::string(rest) : converted(rest, how);
+        });
     read_recipes(in, skip, std::string());
     return summary_;
 }
@@ -221,21 +267,10 @@ void Importer::start(const std::string& path) {
 ImportSummary Importer::import_from(std::string_view bytes, std::string* owned, const std::string& path,
                                     const TextFacts* facts) {
     start(path);
-    const bool mm_like = meal_master_like(bytes);
-    bool plain_ascii = false;
-    summary_.encoding = detect_text_encoding(bytes, mm_like, &plain_ascii, facts);
-    const bool single_byte =
-        summary_.encoding == TextEncoding::Cp437 || summary_.encoding == TextEncoding::Windows1252;
-    const bool per_recipe = mm_like && single_byte && !plain_ascii;
-    if (owned && !per_recipe && (plain_ascii || converts_unchanged(bytes, summary_.encoding))) {
-        run(std::move(*owned), path, facts);
-    } else if (per_recipe) {
-        // A Meal-Master archive gathers recipes typed on many machines: each
-        // recipe is read in the code page that fits it.
-        run(convert_parts_to_windows1252(bytes, meal_master_recipe_starts(bytes), summary_.encoding), path);
-    } else {
-        run(convert_to_windows1252(bytes, summary_.encoding), path);
-    }
+    const Reading how = reading_of(bytes, meal_master_like(bytes), facts);
+    summary_.encoding = how.encoding;
+    if (owned && how.as_they_stand) run(std::move(*owned), path, facts);
+    else run(converted(bytes, how), path);
     return summary_;
 }
 
@@ -292,7 +327,7 @@ void Importer::read_recipes(ImportLineReader& in, int skip, const std::string& p
 
     for (int k = 0; k < skip; ++k) in.read();
     reader_ = &in;
-    recipe_.controls_possible = in.may_hold_controls();
+    recipe_.source = &in;
     // Without a progress report there is nothing to do between lines.
     if (!options_.express && progress_) in.set_between_lines([this] { return report(); });
 
@@ -300,9 +335,11 @@ void Importer::read_recipes(ImportLineReader& in, int skip, const std::string& p
     struct Restore {
         RecipeStore& store;
         const ImportLineReader*& reader;
+        ImportedRecipe& recipe;
         int bulk = store.bulk_mode, mark = store.mark_new;
         ~Restore() {
             reader = nullptr;
+            recipe.source = nullptr;
             store.bulk_mode = bulk;
             store.mark_new = mark;
             store.replace_mode = 0;
@@ -312,7 +349,7 @@ void Importer::read_recipes(ImportLineReader& in, int skip, const std::string& p
                 // An index that cannot be read was already reported.
             }
         }
-    } restore{store_, reader_};
+    } restore{store_, reader_, recipe_};
     store_.bulk_mode = 1;
     if (options_.track) store_.mark_new = 1;
     const int records_before = book.record_count();

@@ -11,8 +11,9 @@ ImportLineReader::ImportLineReader(std::string text, const TextFacts* known) : o
 
 ImportLineReader::ImportLineReader(const std::string* text) : text_(*text) { note_facts(nullptr); }
 
-ImportLineReader::ImportLineReader(Pull pull, std::size_t expected, const TextFacts& facts)
-    : pull_(std::move(pull)), expected_(expected), drained_(false) {
+ImportLineReader::ImportLineReader(Pull pull, std::size_t expected, const TextFacts& facts, std::size_t known,
+                                   Convert convert)
+    : pull_(std::move(pull)), expected_(expected), known_(known), convert_(std::move(convert)), drained_(false) {
     has_cr_ = facts.cr;
     has_dc4_ = facts.dc4;
     has_controls_ = facts.controls;
@@ -43,6 +44,51 @@ void ImportLineReader::pull_more(std::size_t keep) const {
     text_ = std::string_view(window_.data(), had + n);
     writable_ = window_.data();
     found_from_ = std::string_view::npos;
+    if (note_piece(n)) convert_rest();
+}
+
+bool ImportLineReader::note_piece(std::size_t n) const {
+    const std::size_t end = base_ + text_.size();
+    if (known_ == std::string::npos || end <= known_) return false;
+    const std::size_t from = std::max(end - n, known_);
+    TextFacts piece;
+    piece.add(text_.substr(from - base_));
+    known_ = end;
+    has_cr_ = has_cr_ || piece.cr;
+    has_dc4_ = has_dc4_ || piece.dc4;
+    has_controls_ = has_controls_ || piece.controls;
+    return piece.high && convert_;
+}
+
+void ImportLineReader::convert_rest() const {
+    // Every line handed out so far lies before the bytes that need it, in
+    // text that converts to itself, so every place counted so far stays
+    // where it is. The rest starts at a line's start: behind a line end,
+    // which converts to itself as well and is taken off again.
+    std::string rest;
+    const bool behind = base_ > 0;
+    if (behind) rest += '\n';
+    rest += text_;
+    for (std::size_t n = 1; n > 0;) {
+        const std::size_t at = rest.size();
+        rest.resize(at + window_.size());
+        n = pull_(rest.data() + at, window_.size());
+        rest.resize(at + n);
+    }
+    owned_ = convert_(rest);
+    if (behind && !owned_.empty() && owned_[0] == '\n') owned_.erase(0, 1);
+    std::vector<char>().swap(window_);
+    text_ = owned_;
+    writable_ = owned_.data();
+    drained_ = true;
+    pull_ = nullptr;
+    known_ = std::string::npos;
+    found_from_ = std::string_view::npos;
+    TextFacts converted;
+    converted.add(owned_);
+    has_cr_ = has_cr_ || converted.cr;
+    has_dc4_ = has_dc4_ || converted.dc4;
+    has_controls_ = has_controls_ || converted.controls;
 }
 
 std::string_view ImportLineReader::line_at(std::size_t from, std::size_t& next) const {

@@ -8,7 +8,9 @@
 // a time through a window that is used again and again: nothing of the size
 // of the file is held, and each line is split while its piece is still in the
 // cache. Then a line stays valid only until the next call on the reader, so
-// only a parser that keeps no line past that reads this way.
+// only a parser that keeps no line past that reads this way. Should the file
+// turn out not to be plain ASCII after all, the reader reads the rest of it
+// converted, and only that rest is held.
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -32,9 +34,17 @@ public:
     explicit ImportLineReader(const std::string* text);
     // Fills `into` with at most `most` next bytes of the text; 0 at its end.
     using Pull = std::function<std::size_t(char* into, std::size_t most)>;
+    // Given the rest of the text, from a line end on (or from the text's
+    // start), gives it back in Windows-1252.
+    using Convert = std::function<std::string(std::string_view rest)>;
     // Reads the text a piece at a time from `pull` (see above). `expected` is
-    // its length for size(); `facts` are the text's, gathered beforehand.
-    ImportLineReader(Pull pull, std::size_t expected, const TextFacts& facts);
+    // its length for size(); `facts` are those of its first `known` bytes,
+    // gathered beforehand (of all of it, by default). The reader gathers the
+    // facts of the rest as it comes; should a byte with its high bit set turn
+    // up there, the text needs converting after all: the rest of it goes to
+    // `convert`, and the reader reads what that gives back.
+    ImportLineReader(Pull pull, std::size_t expected, const TextFacts& facts,
+                     std::size_t known = std::string::npos, Convert convert = {});
     ImportLineReader(const ImportLineReader&) = delete;
     ImportLineReader& operator=(const ImportLineReader&) = delete;
 
@@ -87,7 +97,7 @@ public:
 
     // Bytes consumed so far, and in all, for a progress bar.
     std::size_t position() const { return pos_; }
-    std::size_t size() const { return pull_ ? expected_ : text_.size(); }
+    std::size_t size() const { return pull_ ? expected_ : base_ + text_.size(); }
 
 private:
     // read() the long way.
@@ -102,15 +112,21 @@ private:
     // Read a piece at a time: drops what lies before `keep` and appends the
     // next piece to the window.
     void pull_more(std::size_t keep) const;
+    // Notes what the `n` bytes just pulled to the window's end hold; true
+    // when they need converting.
+    bool note_piece(std::size_t n) const;
+    // Reads the rest of the text, from the window's start on, converted.
+    void convert_rest() const;
     // Notes whether the whole text holds a CR or a character 20 at all
     // (looking when `known` does not tell); the first character 20 of every
     // line becomes a space as the line is found, in a copy of the text when
     // it is the caller's.
     void note_facts(const TextFacts* known);
 
-    // The whole text when it is the reader's own, and what is read of it:
-    // all of it, or the window of a text read a piece at a time.
-    std::string owned_;
+    // The whole text when it is the reader's own (or the converted rest of a
+    // text read a piece at a time), and what is read of it: all of it, or
+    // the window of a text read a piece at a time.
+    mutable std::string owned_;
     mutable std::string_view text_;
     std::size_t pos_ = 0; // counted from the start of the text
     // Read a piece at a time: the window's storage, used again and again,
@@ -119,18 +135,21 @@ private:
     mutable std::vector<char> window_;
     // The storage text_ views, when it is the reader's own.
     mutable char* writable_ = nullptr;
-    Pull pull_;
+    mutable Pull pull_;
     std::size_t expected_ = 0;
+    // Read a piece at a time: the bytes whose facts are known.
+    mutable std::size_t known_ = std::string::npos;
+    Convert convert_;
     mutable std::size_t base_ = 0;
     mutable bool drained_ = true; // nothing more to come than what is in text_
-    bool has_dc4_ = false;
+    mutable bool has_dc4_ = false;
     mutable std::size_t blanked_to_ = 0;
     // The line found last: parsers look at the next line before they read
     // it, and it is found once for both.
     mutable std::size_t found_from_ = std::string_view::npos, found_next_ = 0;
     mutable std::string_view found_;
-    bool has_cr_ = true; // whether the text holds a CR anywhere
-    bool has_controls_ = true;
+    mutable bool has_cr_ = true; // whether the text holds a CR anywhere
+    mutable bool has_controls_ = true;
     bool ended_ = false;
     bool stopped_ = false;
     std::function<bool()> between_;

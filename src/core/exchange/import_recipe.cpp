@@ -88,14 +88,14 @@ void ImportedRecipe::add_ingredient(std::string_view amount, std::string_view me
         line.swap(spare_lines.back());
         spare_lines.pop_back();
     }
-    assign_ingredient_line(line, amount, measure, description, parts_may_hold_controls && controls_possible);
+    assign_ingredient_line(line, amount, measure, description, parts_may_hold_controls && controls_possible());
 }
 
 void ImportedRecipe::add_directions_text(std::string_view text) {
     if (directions_length > kImportDirectionsLimit) return;
     const std::size_t at = directions.size();
     directions += text;
-    if (controls_possible) blank_controls_from(directions, at, "\t\r\n");
+    if (controls_possible()) blank_controls_from(directions, at, "\t\r\n");
     directions_length += text.size();
 }
 
@@ -104,7 +104,7 @@ void ImportedRecipe::add_directions_line(std::string_view text, std::string_view
     // Taken together, as one text: the limit never falls between them.
     const std::size_t at = directions.size();
     (directions += text) += then;
-    if (controls_possible) blank_controls_from(directions, at, "\t\r\n");
+    if (controls_possible()) blank_controls_from(directions, at, "\t\r\n");
     directions_length += text.size() + then.size();
     directions += "\r\n";
 }

@@ -33,9 +33,11 @@ struct ImportedRecipe {
     // MasterCook and Meal-Master look for duplicates by the upper-cased name,
     // the other formats by the name as read.
     bool compare_upper_case = false;
-    // False when the text read holds no control character but the line
-    // ends: then no line is looked through for one. Kept by clear().
-    bool controls_possible = true;
+    // The reader the recipe is read through, when it tells whether its text
+    // holds control characters: the lines of a text that holds none but the
+    // line ends are not looked through for one. Kept by clear().
+    const ImportLineReader* source = nullptr;
+    bool controls_possible() const { return !source || source->may_hold_controls(); }
     // The lines of earlier recipes, kept by clear() for their storage.
     std::vector<std::string> spare_lines;
 

@@ -168,7 +168,7 @@ void meal_master_ingredients(std::string_view line, bool v8, ImportedRecipe& r) 
     // With a second column the first one's description ends where it begins.
     const std::string_view description1 = spaces_trimmed(second ? line_chars(line, 12, 41) : line_chars(line, 12, 61));
     // Every part is of the line or a measure word: one look at the line does for all.
-    const bool controls = r.controls_possible && has_byte_below(line, 0x20);
+    const bool controls = r.controls_possible() && has_byte_below(line, 0x20);
     r.add_ingredient(amount_field(line, 1, buf1), foreign_measure_view(line_chars(line, 9, 10), style, false),
                      description1, controls);
     if (second)
