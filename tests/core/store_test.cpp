@@ -65,9 +65,11 @@ TEST(Text, ByteBelowIsFoundAtEveryPlaceAndLength) {
     struct Case {
         unsigned char below, flip, hit, miss;
     };
-    // Control characters; and the three fraction characters, which are neighbours.
-    const Case cases[] = {{0x20, 0, 0x1F, 0x20}, {0x20, 0, 0x00, 0xFF}, {0x20, 0, 0x09, 0xA0},
-                          {3, 0xBC, 0xBC, 0xBB}, {3, 0xBC, 0xBE, 0xBF}, {3, 0xBC, 0xBD, 0x3C}};
+    // Control characters; the three fraction characters, which are
+    // neighbours; and bytes with their high bit set.
+    const Case cases[] = {{0x20, 0, 0x1F, 0x20}, {0x20, 0, 0x00, 0xFF},   {0x20, 0, 0x09, 0xA0},
+                          {3, 0xBC, 0xBC, 0xBB}, {3, 0xBC, 0xBE, 0xBF},   {3, 0xBC, 0xBD, 0x3C},
+                          {0x80, 0x80, 0x80, 0x7F}, {0x80, 0x80, 0xFF, 0x00}};
     for (const Case& c : cases)
         for (std::size_t len = 1; len <= 40; ++len) {
             std::string s(len, static_cast<char>(c.miss));
@@ -304,6 +306,22 @@ TEST(Store, AddingWritesEveryFileByteExact) {
     EXPECT_EQ(slurp(b.dir / "direct.kbx").substr(100), std::string(100, 'd') + field(std::string(50, 'd'), 100));
     EXPECT_EQ(b.book.total_recipes, 2);
     EXPECT_EQ(b.store.replace_mode, 0);
+}
+
+TEST(Store, FractionCharactersAreStoredInTheLongFormWhereverTheyStand) {
+    // Made long, then cut to the record: a fraction character at the last
+    // stored place, one past it, and one before a later one.
+    const std::string x(58, 'x');
+    const std::vector<std::string> lines = {"1\tcup\t" + x + "\xBD" + "yz", "1\tcup\t" + x + "ab\xBC",
+                                            "\xBE\tcup\t" + x + "ab\xBD", "2\tcup\tmilk"};
+    Book b;
+    b.add("Fractions", lines, "Mix.", "4", "", "");
+    std::string expected;
+    for (const std::string& line : lines) expected += field(to_long_form(line).substr(0, 65), 65);
+    EXPECT_EQ(slurp(b.dir / "ingred.kbx"), expected);
+    EXPECT_EQ(expected.substr(64, 1), "1");
+    EXPECT_EQ(expected.substr(65 + 64, 1), "a");
+    EXPECT_EQ(expected.substr(130, 3), "3/4");
 }
 
 TEST(Store, ReadBackShowsCategoriesWithSpacesAndTheChosenForm) {

@@ -321,19 +321,25 @@ int RecipeStore::write_recipe() {
     const int old_lines = adding ? 0 : std::clamp(p.ingredient_count, 0, kMaxIngredientLines);
     std::string line;
     fill_records(ing, allocate(p.ingredient_records, old_lines, lines, ing.count(), where_), scratch_, [&](std::uint8_t* out) {
+        const std::size_t all = static_cast<std::size_t>(lines) * kIngredientLineLength;
+        std::memset(out, ' ', all);
+        auto put = [&](int i, std::string_view text) {
+            text = text.substr(0, kIngredientLineLength);
+            std::memcpy(out + static_cast<std::size_t>(i) * kIngredientLineLength, text.data(), text.size());
+        };
+        for (int i = 0; i < lines; ++i) put(i, current.ingredients[static_cast<std::size_t>(i)]);
+        // Only a line with a fraction character in what is stored of it
+        // changes in the long form (the characters only ever grow in place,
+        // never moving what stands before them): one look over every line
+        // stored tells whether any does.
+        if (!holds_fraction_character(std::string_view(reinterpret_cast<const char*>(out), all))) return;
         for (int i = 0; i < lines; ++i) {
-            std::string_view stored = current.ingredients[static_cast<std::size_t>(i)];
-            // Only a line with a fraction character changes in the long form;
-            // every other one goes straight into the records.
-            if (holds_fraction_character(stored)) {
-                line.assign(stored);
-                make_long_form(line);
-                stored = line;
-            }
-            stored = stored.substr(0, kIngredientLineLength);
-            std::memcpy(out, stored.data(), stored.size());
-            std::memset(out + stored.size(), ' ', kIngredientLineLength - stored.size());
-            out += kIngredientLineLength;
+            const auto* stored = reinterpret_cast<const char*>(out) + static_cast<std::size_t>(i) * kIngredientLineLength;
+            if (!holds_fraction_character(std::string_view(stored, kIngredientLineLength))) continue;
+            line.assign(current.ingredients[static_cast<std::size_t>(i)]);
+            make_long_form(line);
+            std::memset(out + static_cast<std::size_t>(i) * kIngredientLineLength, ' ', kIngredientLineLength);
+            put(i, line);
         }
     });
     p.ingredient_count = lines;

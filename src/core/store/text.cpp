@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sap {
 
 bool has_byte_below(std::string_view s, unsigned char below, unsigned char flip) {
@@ -18,6 +22,22 @@ bool has_byte_below(std::string_view s, unsigned char below, unsigned char flip)
         return ((x - kOnes * below) & ~x & kHighs) != 0;
     };
     const std::size_t n = s.size();
+#if defined(__SSE2__)
+    if (n >= 16) {
+        // Sixteen bytes a look, compared as signed numbers once their high
+        // bits are turned: x < below then holds as it does unsigned.
+        const __m128i turn = _mm_set1_epi8(static_cast<char>(flip ^ 0x80));
+        const __m128i limit = _mm_set1_epi8(static_cast<char>(below ^ 0x80));
+        auto any = [&](std::size_t at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + at));
+            return _mm_movemask_epi8(_mm_cmplt_epi8(_mm_xor_si128(v, turn), limit)) != 0;
+        };
+        for (std::size_t i = 0; i + 16 <= n; i += 16)
+            if (any(i)) return true;
+        // The last bytes in one look that overlaps the ones before.
+        return any(n - 16);
+    }
+#endif
     std::uint64_t x;
     if (n < 8) {
         // Filled up with bytes that are not below (0xFF once flipped).
