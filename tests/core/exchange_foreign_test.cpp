@@ -128,7 +128,7 @@ TEST(MealMaster, ColumnsHeadingsAndContinuations) {
     for (const Case& c : cases) {
         ImportedRecipe r;
         meal_master_ingredients(c.line, c.v8, r);
-        EXPECT_EQ(r.ingredients, c.ingredients) << c.line;
+        EXPECT_EQ(Lines(r.ingredients.begin(), r.ingredients.end()), c.ingredients) << c.line;
     }
     EXPECT_TRUE(is_meal_master_end("MMMMM  "));
     EXPECT_TRUE(is_meal_master_end("-----"));

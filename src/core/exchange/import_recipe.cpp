@@ -64,7 +64,6 @@ void ImportedRecipe::clear() {
     category.clear();
     subcategory.clear();
     serves.clear();
-    for (std::string& line : ingredients) spare_lines.push_back(std::move(line));
     ingredients.clear();
     directions.clear();
     directions_length = 0;
@@ -83,12 +82,8 @@ void ImportedRecipe::add_ingredient(std::string_view amount, std::string_view me
         truncated = lines_dropped = true;
         return;
     }
-    std::string& line = ingredients.emplace_back();
-    if (!spare_lines.empty()) {
-        line.swap(spare_lines.back());
-        spare_lines.pop_back();
-    }
-    assign_ingredient_line(line, amount, measure, description, parts_may_hold_controls && controls_possible());
+    assign_ingredient_line(ingredients.add(), amount, measure, description,
+                           parts_may_hold_controls && controls_possible());
 }
 
 void ImportedRecipe::add_directions_text(std::string_view text) {

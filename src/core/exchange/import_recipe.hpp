@@ -17,12 +17,37 @@ namespace sap {
 // The directions a stored recipe can hold.
 inline constexpr std::size_t kImportDirectionsLimit = 6000;
 
+// The ingredient lines of a recipe being read. Their storage stays from
+// recipe to recipe: a long import allocates nothing per line.
+class ImportedLines {
+public:
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    std::string& operator[](std::size_t i) { return lines_[i]; }
+    const std::string& operator[](std::size_t i) const { return lines_[i]; }
+    std::string* begin() { return lines_.data(); }
+    std::string* end() { return lines_.data() + count_; }
+    const std::string* begin() const { return lines_.data(); }
+    const std::string* end() const { return lines_.data() + count_; }
+    // A new last line, holding whatever an earlier recipe left in its place.
+    std::string& add() {
+        if (count_ == lines_.size()) lines_.emplace_back();
+        return lines_[count_++];
+    }
+    void push_back(std::string line) { add().swap(line); }
+    void clear() { count_ = 0; }
+
+private:
+    std::vector<std::string> lines_;
+    std::size_t count_ = 0;
+};
+
 struct ImportedRecipe {
     std::string name; // as read; the sink upper-cases it
     std::string category;
     std::string subcategory;
     std::string serves;
-    std::vector<std::string> ingredients; // IngredientLines, at most 48
+    ImportedLines ingredients; // IngredientLines, at most 48
     std::string directions;
     // The characters of the direction lines taken, without line breaks.
     std::size_t directions_length = 0;
@@ -38,8 +63,6 @@ struct ImportedRecipe {
     // line ends are not looked through for one. Kept by clear().
     const ImportLineReader* source = nullptr;
     bool controls_possible() const { return !source || source->may_hold_controls(); }
-    // The lines of earlier recipes, kept by clear() for their storage.
-    std::vector<std::string> spare_lines;
 
     void clear();
     // Holds the line while fewer than 48 are held; drops it and marks the
