@@ -123,6 +123,11 @@ TEST(MealMaster, ColumnsHeadingsAndContinuations) {
         // the parts are the only ones.
         {controls.c_str(), true, {"1\tPound\tbeef", "1/2\tCup\twater or [2Jsalt"}},
         {"      2 ea Eggs\tbeaten", true, {"2\teach\tEggs beaten"}},
+        // The amount field trimmed at both ends, its inner space kept.
+        {"1 1/2   c  flour", true, {"1 1/2\tCup\tflour"}},
+        {" 1 1/2  c  flour", false, {"1 1/2\tCup\tflour"}},
+        {"        c  salt", false, {"\tCup\tsalt"}},
+        {"  1", false, {"1\t\t"}},
         {"  1\x0B" "1/2 x\x07 salt", true, {"1 1/2\tx \tsalt"}},
     };
     for (const Case& c : cases) {

@@ -143,12 +143,6 @@ void trim_directions_end(std::string& d) {
 
 bool is_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
-std::size_t visible_length(std::string_view s) {
-    std::size_t n = s.size();
-    while (n > 0 && s[n - 1] == ' ') --n;
-    return n;
-}
-
 CategoryPair split_category_line(std::string_view line, std::size_t from) {
     // Every space counts as the separator: the line is upper case, and a
     // sub-category that begins with an accented letter must not run into the

@@ -134,8 +134,13 @@ std::string serves_digits(std::string_view s);
 void trim_directions_end(std::string& directions);
 // Spaces off both ends and the text; false when nothing is left.
 bool is_blank(std::string_view s);
-// The length of a line without its trailing spaces.
-std::size_t visible_length(std::string_view s);
+// The length of a line without its trailing spaces. Inline: the parsers
+// ask it of nearly every line.
+inline std::size_t visible_length(std::string_view s) {
+    std::size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return n;
+}
 
 // The category line split in two at its first space: the rule of the own
 // export format and the older Meal-Master variant, given the upper-cased

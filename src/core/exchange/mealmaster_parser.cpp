@@ -1,6 +1,9 @@
 #include "exchange/mealmaster_parser.hpp"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "store/text.hpp"
 
@@ -61,14 +64,15 @@ void align_field(std::string_view line, std::initializer_list<std::string_view> 
 
 // A section heading inside the ingredients ("-----FOR THE SAUCE-----", in V8
 // also "MMMMM-----SAUCE-----"), never a recipe's first or last line.
-bool is_heading(std::string_view line, bool v8) {
-    if (!may_be_marker(line)) return false;
+bool is_marker_heading(std::string_view line, bool v8) {
     line = marker_text(line);
     if (line.empty() || !(line[0] == '-' || (v8 && line[0] == 'M'))) return false;
     return !is_meal_master_end(line) && !is_meal_master_header(line);
 }
+inline bool is_heading(std::string_view line, bool v8) { return may_be_marker(line) && is_marker_heading(line, v8); }
 
-bool ends_recipe(std::string_view line) {
+// Asked of nearly every line: most are told without a call.
+inline bool ends_recipe(std::string_view line) {
     return may_be_marker(line) && (is_meal_master_end(line) || is_meal_master_header(line));
 }
 
@@ -90,6 +94,21 @@ std::string heading_text(std::string_view line, bool v8) {
 // converted) count as blanks. The field is copied to `buf` only to change one.
 std::string_view amount_field(std::string_view line, std::size_t p, std::array<char, 7>& buf) {
     std::string_view a = line_chars(line, p, p + 6);
+    if constexpr (std::endian::native == std::endian::little) {
+        // A whole field of plain characters, as nearly every one is, trimmed
+        // in one word: its bytes that are not spaces are the ones left.
+        if (a.size() == 7) {
+            std::uint64_t x = 0;
+            std::memcpy(&x, a.data(), 7);
+            if ((x & 0x0080808080808080ULL) == 0) {
+                const std::uint64_t kept = x ^ 0x0020202020202020ULL;
+                if (kept == 0) return {};
+                const auto first = static_cast<std::size_t>(std::countr_zero(kept) / 8);
+                const auto last = static_cast<std::size_t>((63 - std::countl_zero(kept)) / 8);
+                return a.substr(first, last - first + 1);
+            }
+        }
+    }
     // Both characters lie at A0 hex or above: one comparison a character for nearly every field.
     bool odd = false;
     for (char c : a) odd |= static_cast<unsigned char>(c) >= 0xA0;
@@ -161,10 +180,15 @@ CategoryPair meal_master_v8_categories(std::string_view line) {
 void meal_master_ingredients(std::string_view line, bool v8, ImportedRecipe& r) {
     const MeasureStyle style = v8 ? MeasureStyle::MealMasterV8 : MeasureStyle::MealMaster;
     std::array<char, 7> buf1, buf2;
-    const std::string_view amount2 = amount_field(line, 42, buf2);
-    const std::string_view description2 = spaces_trimmed(line_chars(line, 53, 102).substr(0, 30));
-    bool second = v8 ? !amount2.empty() : !description2.empty();
-    second = second && line_chars(line, 41, 41) == " " && amount_like(line_chars(line, 42, 48));
+    // A line that ends before column 42 has no second column.
+    std::string_view amount2, description2;
+    bool second = false;
+    if (line.size() >= 42) {
+        amount2 = amount_field(line, 42, buf2);
+        description2 = spaces_trimmed(line_chars(line, 53, 102).substr(0, 30));
+        second = v8 ? !amount2.empty() : !description2.empty();
+        second = second && line_chars(line, 41, 41) == " " && amount_like(line_chars(line, 42, 48));
+    }
     // With a second column the first one's description ends where it begins.
     const std::string_view description1 = spaces_trimmed(second ? line_chars(line, 12, 41) : line_chars(line, 12, 61));
     // Every part is of the line or a measure word: one look at the line does for all.
