@@ -62,6 +62,7 @@ struct Book {
 };
 
 TEST(Text, ByteBelowIsFoundAtEveryPlaceAndLength) {
+    // Lengths past two blocks of 64, the longest look.
     struct Case {
         unsigned char below, flip, hit, miss;
     };
@@ -71,7 +72,7 @@ TEST(Text, ByteBelowIsFoundAtEveryPlaceAndLength) {
                           {3, 0xBC, 0xBC, 0xBB}, {3, 0xBC, 0xBE, 0xBF},   {3, 0xBC, 0xBD, 0x3C},
                           {0x80, 0x80, 0x80, 0x7F}, {0x80, 0x80, 0xFF, 0x00}};
     for (const Case& c : cases)
-        for (std::size_t len = 1; len <= 40; ++len) {
+        for (std::size_t len = 1; len <= 140; ++len) {
             std::string s(len, static_cast<char>(c.miss));
             EXPECT_FALSE(has_byte_below(s, c.below, c.flip)) << int(c.miss) << " " << len;
             for (std::size_t at = 0; at < len; ++at) {

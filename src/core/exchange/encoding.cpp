@@ -339,14 +339,21 @@ void TextFacts::add(std::string_view piece) {
     {
         const __m128i top = _mm_set1_epi8(0x1F), lf = _mm_set1_epi8('\n'), ret = _mm_set1_epi8('\r');
         __m128i all = _mm_setzero_si128(), crs = all, controls_seen = all;
-        for (; i + 16 <= n; i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        auto look = [&](std::size_t at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
             const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, top), v);
             const __m128i is_cr = _mm_cmpeq_epi8(v, ret);
             all = _mm_or_si128(all, v);
             crs = _mm_or_si128(crs, is_cr);
             controls_seen = _mm_or_si128(controls_seen, _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), is_cr), low));
+        };
+        for (; i + 64 <= n; i += 64) {
+            look(i);
+            look(i + 16);
+            look(i + 32);
+            look(i + 48);
         }
+        for (; i + 16 <= n; i += 16) look(i);
         ors = _mm_movemask_epi8(all) != 0 ? 0x80 : 0;
         carriage = _mm_movemask_epi8(crs) != 0;
         control = _mm_movemask_epi8(controls_seen) != 0;

@@ -28,11 +28,19 @@ bool has_byte_below(std::string_view s, unsigned char below, unsigned char flip)
         // bits are turned: x < below then holds as it does unsigned.
         const __m128i turn = _mm_set1_epi8(static_cast<char>(flip ^ 0x80));
         const __m128i limit = _mm_set1_epi8(static_cast<char>(below ^ 0x80));
-        auto any = [&](std::size_t at) {
+        auto below_at = [&](std::size_t at) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + at));
-            return _mm_movemask_epi8(_mm_cmplt_epi8(_mm_xor_si128(v, turn), limit)) != 0;
+            return _mm_cmplt_epi8(_mm_xor_si128(v, turn), limit);
         };
-        for (std::size_t i = 0; i + 16 <= n; i += 16)
+        auto any = [&](std::size_t at) { return _mm_movemask_epi8(below_at(at)) != 0; };
+        std::size_t i = 0;
+        // Long texts (a recipe's records) four looks at a time.
+        for (; i + 64 <= n; i += 64) {
+            const __m128i found = _mm_or_si128(_mm_or_si128(below_at(i), below_at(i + 16)),
+                                               _mm_or_si128(below_at(i + 32), below_at(i + 48)));
+            if (_mm_movemask_epi8(found) != 0) return true;
+        }
+        for (; i + 16 <= n; i += 16)
             if (any(i)) return true;
         // The last bytes in one look that overlaps the ones before.
         return any(n - 16);
