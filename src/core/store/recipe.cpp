@@ -84,6 +84,11 @@ const std::vector<std::int64_t>& allocate(std::array<std::int32_t, N>& refs, int
                                           std::int64_t file_count, std::vector<std::int64_t>& where) {
     where.assign(static_cast<std::size_t>(count), 0);
     std::int64_t next = file_count + 1;
+    if (keep == 0) {
+        // A new recipe's items, as an import adds them: the next records in turn.
+        for (std::size_t k = 0; k < where.size(); ++k) refs[k] = static_cast<std::int32_t>(where[k] = next++);
+        return where;
+    }
     for (int i = 0; i < count; ++i) {
         auto k = static_cast<std::size_t>(i);
         std::int64_t r = i < keep ? refs[k] : 0;
@@ -122,6 +127,16 @@ void fill_records(RecordFile& f, const std::vector<std::int64_t>& where, std::st
     scratch.resize(where.size() * f.record_length());
     fill(reinterpret_cast<std::uint8_t*>(scratch.data()));
     write_runs(f, where, scratch);
+}
+
+// One record of `N` bytes laid down through `encode`: a new last record
+// straight among the file's gathered writes, when it gathers them.
+template <std::size_t N, typename Encode> void put_record(RecordFile& f, std::int64_t record, Encode encode) {
+    if (record > 0 && (record - 1) * static_cast<std::int64_t>(f.record_length()) == f.byte_length())
+        if (std::uint8_t* room = f.gather_room(record, 1)) return encode(room);
+    std::uint8_t bytes[N];
+    encode(bytes);
+    f.write(record, bytes);
 }
 
 // A field as stored: cut or padded with spaces to its whole width.
@@ -357,12 +372,8 @@ int RecipeStore::write_recipe() {
     // The index record goes last: until it is written the new records are
     // merely unused, so a failure half-way never leaves a recipe that points
     // at records that were not written.
-    std::uint8_t pbuf[PointerRecord::kLength];
-    p.encode(pbuf);
-    book_.file(Cookbook::FileId::Pointers).write(a, pbuf);
-    std::uint8_t ibuf[IndexRecord::kLength];
-    rec.encode(ibuf);
-    ix.write(a, ibuf);
+    put_record<PointerRecord::kLength>(book_.file(Cookbook::FileId::Pointers), a, [&](std::uint8_t* out) { p.encode(out); });
+    put_record<IndexRecord::kLength>(ix, a, [&](std::uint8_t* out) { rec.encode(out); });
     op.finish();
 
     if (adding) {
