@@ -6,6 +6,7 @@
 
 #include "exchange/import_format.hpp"
 #include "exchange/import_lines.hpp"
+#include "exchange/import_recipe.hpp"
 #include "exchange_test_support.hpp"
 
 namespace sap {
@@ -160,6 +161,26 @@ TEST(ImportLines, RandomTextsReadByTheRules) {
             ASSERT_EQ(got, expected) << piece << " [" << text << "]";
         }
     }
+}
+
+TEST(ImportRecipe, IngredientLinesHoldTheirPartsWhateverTheirLengths) {
+    std::string letters;
+    for (int i = 0; i < 80; ++i) letters += static_cast<char>('a' + i % 26);
+    ImportedRecipe r;
+    for (std::size_t a = 0; a <= 40; ++a)
+        for (std::size_t m : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{6}, std::size_t{9}})
+            for (std::size_t d : {std::size_t{0}, std::size_t{3}, std::size_t{5}, std::size_t{8}, std::size_t{15},
+                                  std::size_t{16}, std::size_t{17}, std::size_t{31}, std::size_t{32}, std::size_t{33},
+                                  std::size_t{70}}) {
+                const std::string amount = letters.substr(0, a), measure = letters.substr(26, m),
+                                  description = letters.substr(7, d);
+                const std::string expected = amount + "\t" + measure + "\t" + description;
+                ASSERT_EQ(ingredient_line(amount, measure, description), expected);
+                // In the storage of the lines of the recipe before, long or short.
+                r.clear();
+                r.add_ingredient(amount, measure, description);
+                ASSERT_EQ(r.ingredients[0], expected);
+            }
 }
 
 TEST(ImportLines, TextFactsWhereverTheByteStandsAndHoweverTheTextIsCut) {

@@ -39,10 +39,28 @@ void assign_ingredient_line(std::string& out, std::string_view amount, std::stri
                             std::string_view description, bool controls_possible = true) {
     out.resize(amount.size() + measure.size() + description.size() + 2);
     char* at = out.data();
-    // An empty part may have no storage at all.
+    // The parts are short: copied in a few fixed-size moves that overlap
+    // where they must, without a call. An empty part may have no storage at all.
     auto put = [&](std::string_view part) {
-        if (!part.empty()) std::memcpy(at, part.data(), part.size());
-        at += part.size();
+        const char* from = part.data();
+        const std::size_t n = part.size();
+        if (n > 32) {
+            std::memcpy(at, from, n);
+        } else if (n >= 16) {
+            std::memcpy(at, from, 16);
+            std::memcpy(at + n - 16, from + n - 16, 16);
+        } else if (n >= 8) {
+            std::memcpy(at, from, 8);
+            std::memcpy(at + n - 8, from + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(at, from, 4);
+            std::memcpy(at + n - 4, from + n - 4, 4);
+        } else if (n > 0) {
+            at[0] = from[0];
+            at[n / 2] = from[n / 2];
+            at[n - 1] = from[n - 1];
+        }
+        at += n;
     };
     put(amount);
     *at++ = '\t';
