@@ -182,6 +182,32 @@ TEST(MealMaster, OlderVariant) {
     EXPECT_EQ(b.directions(2), "Toast it.");
 }
 
+TEST(MealMaster, HeadFieldsAreReadFromTheirLabelsWhereverTheyStand) {
+    struct Case {
+        const char *title, *categories, *yield;
+        const char *name, *category, *subcategory;
+        int serves;
+    };
+    const Case cases[] = {
+        {"      Title: One", " Categories: Main dish, Dinner", "      Yield: 4 Servings", "ONE", "MAIN-DISH", "DINNER", 4},
+        {"Title: Two", "Categories: Soups", "Yield: 6 Servings", "TWO", "SOUPS", "", 6},
+        {"         Title: Three", "    Categories: Pies, Desserts", "         Servings: 8", "THREE", "PIES", "DESSERTS", 8},
+        // Text before a label: the line stays as it is.
+        {"  x Title: Four Five Six", " Categories: Cakes", "      Yield: 2", "OUR FIVE SIX", "CAKES", "", 2},
+        {"Title:", "Categories:", "Yield:", "", "", "", 0},
+    };
+    for (const Case& c : cases) {
+        ImportBook b;
+        const std::string file = std::string("MMMMM----- Recipe via Meal-Master (tm) v8.05\n \n") + c.title + "\n" +
+                                 c.categories + "\n" + c.yield + "\n \n      1 c  Milk\n \n  Drink.\n \nMMMMM\n";
+        ASSERT_EQ(b.import_bytes(file, "x.mmf").imported, 1) << c.title;
+        EXPECT_EQ(b.name(1), c.name) << c.title;
+        EXPECT_EQ(b.category(1), c.category) << c.title;
+        EXPECT_EQ(b.subcategory(1), c.subcategory) << c.title;
+        EXPECT_EQ(b.serves(1), c.serves) << c.title;
+    }
+}
+
 TEST(MealMaster, ARecipeWithoutItsEndLineIsNotMergedIntoTheNext) {
     ImportBook b;
     std::string file = "MMMMM----- Recipe via Meal-Master (tm) v8.05\n \n      Title: One\n Categories: A\n"

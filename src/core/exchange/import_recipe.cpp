@@ -89,6 +89,11 @@ void ImportedRecipe::clear() {
     lines_dropped = false;
 }
 
+void ImportedRecipe::take(std::string& field, std::string_view text) const {
+    if (controls_possible()) assign_blanking_controls(field, text);
+    else field.assign(text);
+}
+
 void ImportedRecipe::add_ingredient(std::string line) {
     if (ingredients.size() < static_cast<std::size_t>(kMaxIngredientLines)) ingredients.push_back(std::move(line));
     else truncated = lines_dropped = true;

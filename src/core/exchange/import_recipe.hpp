@@ -65,6 +65,9 @@ struct ImportedRecipe {
     bool controls_possible() const { return !source || source->may_hold_controls(); }
 
     void clear();
+    // Sets a field of the head (name, categories) to the text with its
+    // control characters as spaces, as far as the text may hold any.
+    void take(std::string& field, std::string_view text) const;
     // Holds the line while fewer than 48 are held; drops it and marks the
     // recipe truncated otherwise.
     void add_ingredient(std::string line);

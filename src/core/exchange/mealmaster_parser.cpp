@@ -45,21 +45,24 @@ bool starts_marker(std::string_view line) {
 // A field of the recipe's head ("Title:", "Categories:", "Yield:") moved so
 // that its value starts at column `col`, wherever the writing program put
 // the label; a line without the label, or with text before it, is left as it is.
-// Written into `out`, whose storage serves recipe after recipe.
-void align_field(std::string_view line, std::string_view label, std::size_t col, std::string& out) {
+// The line itself when nothing moves, as in nearly every file; otherwise
+// written into `out`, whose storage serves recipe after recipe.
+std::string_view align_field(std::string_view line, std::string_view label, std::size_t col, std::string& out) {
+    if (col < label.size() + 2) return line;
+    const std::size_t aligned = col - label.size() - 2;
+    if (aligned < line.size() && line.substr(aligned).starts_with(label) && line.find_first_not_of(' ') == aligned)
+        return line;
     std::size_t at = line.find(label);
-    if (at == std::string_view::npos || line.find_first_not_of(' ') != at || col < label.size() + 2) {
-        out.assign(line);
-        return;
-    }
-    out.assign(col - label.size() - 2, ' ');
+    if (at == std::string_view::npos || line.find_first_not_of(' ') != at) return line;
+    out.assign(aligned, ' ');
     out += line.substr(at);
+    return out;
 }
-void align_field(std::string_view line, std::initializer_list<std::string_view> labels, std::size_t col,
-                 std::string& out) {
+std::string_view align_field(std::string_view line, std::initializer_list<std::string_view> labels, std::size_t col,
+                             std::string& out) {
     for (std::string_view label : labels)
         if (line.find(label) != std::string_view::npos) return align_field(line, label, col, out);
-    out.assign(line);
+    return line;
 }
 
 // A section heading inside the ingredients ("-----FOR THE SAUCE-----", in V8
@@ -212,18 +215,17 @@ void parse_meal_master(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink
         line = in.read();
         while (!in.at_end() && is_blank(line)) line = in.read();
         if (in.at_end()) return;
-        align_field(line, "Title:", col, aligned);
-        assign_blanking_controls(r.name, line_chars(aligned, col, col + 39));
+        r.take(r.name, line_chars(align_field(line, "Title:", col, aligned), col, col + 39));
         read.assign(in.read());
         for (char& c : read) c = upper_case_cp1252(c);
-        align_field(read, "CATEGORIES:", col, aligned);
+        if (const std::string_view moved = align_field(read, "CATEGORIES:", col, aligned); moved.data() != aligned.data())
+            aligned.assign(moved);
         aligned += v8 ? "    " : " ";
         CategoryPair pair = v8 ? meal_master_v8_categories(aligned) : split_category_line(aligned, col);
-        assign_blanking_controls(r.category, pair.category);
-        assign_blanking_controls(r.subcategory, pair.subcategory);
+        r.take(r.category, pair.category);
+        r.take(r.subcategory, pair.subcategory);
         sink.categories_read(r.category, r.subcategory);
-        align_field(in.read(), {"Yield:", "Servings:"}, col, aligned);
-        r.serves = serves_digits(line_chars(aligned, col, col + 2));
+        r.serves = serves_digits(line_chars(align_field(in.read(), {"Yield:", "Servings:"}, col, aligned), col, col + 2));
         // The blank line under the head; a program that leaves it out puts
         // the first ingredient there.
         line = in.read();

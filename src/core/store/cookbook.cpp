@@ -369,9 +369,17 @@ void Cookbook::collect_active_categories() {
         std::vector<std::string> slots(kActiveCategorySlots + 1);
         std::unordered_set<std::string> seen;
         int next = 1;
+        // Recipes come in runs of one category: a value just taken, or
+        // passed over, is passed over again at one comparison.
+        std::string_view last;
+        bool any = false;
         for (const IndexRecord& rec : index_) {
             if (rec.deleted != 0) continue;
-            std::string v = replace_char(trim_trailing_spaces(rec.*field), ' ', '-');
+            const std::string_view raw = rec.*field;
+            if (any && raw == last) continue;
+            last = raw;
+            any = true;
+            std::string v = replace_char(trim_trailing_spaces(raw), ' ', '-');
             if (v.empty() || seen.count(v)) continue;
             if (next == kActiveCategorySlots) seen.erase(slots[static_cast<std::size_t>(next)]);
             seen.insert(v);
