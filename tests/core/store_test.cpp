@@ -100,6 +100,18 @@ TEST(Text, UpperCaseOfTheWindows1252Letters) {
         EXPECT_EQ(upper_case_cp1252(static_cast<char>(same)), static_cast<char>(same)) << int(same);
     EXPECT_EQ(upper_case_cp1252(std::string_view("cr\xE8" "me br\xFB" "l\xE9" "e \x9C" "uf \xDF")),
               "CR\xC8" "ME BR\xDB" "L\xC9" "E \x8C" "UF \xDF");
+    // A whole text, eight characters at a time or one: every byte at every
+    // place of texts of every length as each byte alone would be.
+    for (int b = 0; b < 256; ++b)
+        for (std::size_t len = 1; len <= 20; ++len)
+            for (std::size_t at = 0; at < len; ++at) {
+                std::string text(len, 'q');
+                text[at] = static_cast<char>(b);
+                std::string expected = text;
+                for (char& c : expected) c = upper_case_cp1252(c);
+                upper_case_cp1252_in_place(text);
+                ASSERT_EQ(text, expected) << b << " at " << at << " of " << len;
+            }
 }
 
 TEST(Text, SpacesAreTrimmedWhateverTheirRunsLength) {

@@ -469,7 +469,7 @@ bool Importer::finish_imported_recipe(ImportedRecipe& r) {
         // A backup gives back every recipe as it was, its name's case included.
         c.name.assign(r.name);
         if (!restoring())
-            for (char& ch : c.name) ch = upper_case_cp1252(ch);
+            upper_case_cp1252_in_place(c.name);
         c.name += "  ";
         c.category = r.category;
         c.subcategory = r.subcategory;

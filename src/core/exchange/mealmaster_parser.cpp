@@ -217,7 +217,7 @@ void parse_meal_master(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink
         if (in.at_end()) return;
         r.take(r.name, line_chars(align_field(line, "Title:", col, aligned), col, col + 39));
         read.assign(in.read());
-        for (char& c : read) c = upper_case_cp1252(c);
+        upper_case_cp1252_in_place(read);
         if (const std::string_view moved = align_field(read, "CATEGORIES:", col, aligned); moved.data() != aligned.data())
             aligned.assign(moved);
         aligned += v8 ? "    " : " ";

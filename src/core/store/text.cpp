@@ -258,8 +258,30 @@ char fold_case_cp1252(char c) {
 
 std::string upper_case_cp1252(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = upper_case_cp1252(c);
+    upper_case_cp1252_in_place(out);
     return out;
+}
+
+void upper_case_cp1252_in_place(std::string& s) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    char* p = s.data();
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p + i, 8);
+        if ((x & kHighs) != 0) {
+            for (std::size_t k = i; k < i + 8; ++k) p[k] = upper_case_cp1252(p[k]);
+            continue;
+        }
+        // Plain ASCII: a byte from "a" on carries into its high bit when
+        // 1F is added, one past "z" when 5 is; no sum leaves its byte.
+        const std::uint64_t lower = (x + kOnes * (0x80 - 'a')) & ~(x + kOnes * (0x80 - 'z' - 1)) & kHighs;
+        x ^= lower >> 2;
+        std::memcpy(p + i, &x, 8);
+    }
+    for (; i < n; ++i) p[i] = upper_case_cp1252(p[i]);
 }
 
 int compare_ignoring_case(std::string_view a, std::string_view b) {

@@ -89,6 +89,8 @@ inline constexpr std::array<char, 256> kUpperCaseCp1252 = [] {
 // A table look, inline: imports upper-case every name and category line.
 inline char upper_case_cp1252(char c) { return detail::kUpperCaseCp1252[static_cast<unsigned char>(c)]; }
 std::string upper_case_cp1252(std::string_view s);
+// The same in place: plain ASCII eight characters at a time.
+void upper_case_cp1252_in_place(std::string& s);
 // Case-insensitive ordering of Windows-1252 text (<0, 0, >0).
 int compare_ignoring_case(std::string_view a, std::string_view b);
 
