@@ -25,12 +25,13 @@ public:
             no_controls(line, "\t");
             if (std::count(line.begin(), line.end(), '\t') != 2) __builtin_trap();
         }
-        no_controls(r.directions, "\t\r\n");
+        const std::string directions(r.directions.view());
+        no_controls(directions, "\t\r\n");
         // The length counts the text taken; line breaks only add to it.
         if (r.directions.size() < r.directions_length) __builtin_trap();
         ++recipes;
         // Everything read, so that two ways of reading can be compared.
-        for (const std::string* part : {&r.name, &r.category, &r.subcategory, &r.serves, &r.directions})
+        for (const std::string* part : {&r.name, &r.category, &r.subcategory, &r.serves, &directions})
             (read += *part) += '\0';
         for (const std::string& line : r.ingredients) (read += line) += '\0';
         return true;

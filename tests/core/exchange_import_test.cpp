@@ -183,6 +183,26 @@ TEST(ImportRecipe, IngredientLinesHoldTheirPartsWhateverTheirLengths) {
             }
 }
 
+TEST(ImportRecipe, DirectionsGrowAsAStringDoes) {
+    ImportedText text;
+    std::string expected;
+    for (std::size_t n : {0, 1, 7, 8, 9, 16, 100, 3000, 2, 5000}) {
+        const std::string part(n, static_cast<char>('a' + n % 26));
+        text.append(part);
+        text.push_back('\n');
+        (expected += part) += '\n';
+        ASSERT_EQ(text.view(), expected) << n;
+    }
+    ImportedText copy = text;
+    text.cut(3);
+    EXPECT_EQ(text.view(), expected.substr(0, 3));
+    EXPECT_EQ(copy.view(), expected);
+    copy = text;
+    EXPECT_EQ(copy.view(), expected.substr(0, 3));
+    text.clear();
+    EXPECT_TRUE(text.view().empty());
+}
+
 TEST(ImportLines, TextFactsWhereverTheByteStandsAndHoweverTheTextIsCut) {
     // Bytes are looked at in blocks (of 16 or 64): each byte stands at a
     // block's first and last place, in the short rest after the blocks, and

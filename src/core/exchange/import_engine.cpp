@@ -481,7 +481,7 @@ bool Importer::finish_imported_recipe(ImportedRecipe& r) {
         for (std::size_t i = n; i < filled_lines_; ++i) c.ingredients[i].assign(kIngredientLineLength, ' ');
         filled_lines_ = n;
         c.ingredient_count = static_cast<int>(n);
-        c.directions.swap(r.directions);
+        c.directions.assign(r.directions.view());
         // Added as a new recipe: write_recipe gives it pointers of its own.
         store_.replace_mode = 0;
         last_added_ = store_.write_recipe();

@@ -11,16 +11,19 @@ namespace sap {
 
 namespace {
 
-// Every control character not in `kept` from `at` on (up to `end`) becomes a space.
+// Every control character not in `kept` among the `n` characters at `p` becomes a space.
+void blank_controls_in(char* p, std::size_t n, std::string_view kept) {
+    // Most lines hold no control character at all.
+    if (n == 0 || !has_byte_below(std::string_view(p, n), 0x20)) return;
+    for (std::size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) < 0x20 && kept.find(p[i]) == std::string_view::npos) p[i] = ' ';
+}
+
+// The same from `at` on (up to `end`).
 void blank_controls_from(std::string& out, std::size_t at, std::string_view kept,
                          std::size_t end = std::string::npos) {
     end = std::min(end, out.size());
-    // Most lines hold no control character at all.
-    if (!has_byte_below(std::string_view(out).substr(at, end - at), 0x20)) return;
-    for (std::size_t i = at; i < end; ++i) {
-        const char c = out[i];
-        if (static_cast<unsigned char>(c) < 0x20 && kept.find(c) == std::string_view::npos) out[i] = ' ';
-    }
+    blank_controls_in(out.data() + at, end - at, kept);
 }
 
 // Appends the text with every control character not in `kept` as a space;
@@ -109,22 +112,24 @@ void ImportedRecipe::add_ingredient(std::string_view amount, std::string_view me
                            parts_may_hold_controls && controls_possible());
 }
 
+void ImportedText::grow(std::size_t more) {
+    const std::size_t capacity = std::max(size_ + more, std::max<std::size_t>(capacity_ * 2, 1024));
+    std::unique_ptr<char[]> grown(new char[capacity]);
+    if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
+    data_ = std::move(grown);
+    capacity_ = capacity;
+}
+
 void ImportedRecipe::add_directions_text(std::string_view text) {
     if (directions_length > kImportDirectionsLimit) return;
     const std::size_t at = directions.size();
-    directions += text;
-    if (controls_possible()) blank_controls_from(directions, at, "\t\r\n");
+    directions.append(text);
+    if (controls_possible()) blank_direction_controls(at);
     directions_length += text.size();
 }
 
-void ImportedRecipe::add_directions_line(std::string_view text, std::string_view then) {
-    if (directions_length > kImportDirectionsLimit) return;
-    // Taken together, as one text: the limit never falls between them.
-    const std::size_t at = directions.size();
-    (directions += text) += then;
-    if (controls_possible()) blank_controls_from(directions, at, "\t\r\n");
-    directions_length += text.size() + then.size();
-    directions += "\r\n";
+void ImportedRecipe::blank_direction_controls(std::size_t at) {
+    blank_controls_in(directions.data() + at, directions.size() - at, "\t\r\n");
 }
 
 bool begin_recipe(ImportLineReader& in, ImportedRecipe& r, bool compare_upper_case, std::string& name_line) {
@@ -158,11 +163,20 @@ std::string serves_digits(std::string_view s) {
     return out;
 }
 
-void trim_directions_end(std::string& d) {
+namespace {
+
+// The length of the directions without spaces, CR and LF at their end.
+std::size_t directions_end(std::string_view d) {
     std::size_t end = d.size();
     while (end > 0 && (d[end - 1] == ' ' || d[end - 1] == '\r' || d[end - 1] == '\n')) --end;
-    d.resize(end);
+    return end;
 }
+
+} // namespace
+
+void trim_directions_end(std::string& d) { d.resize(directions_end(d)); }
+
+void trim_directions_end(ImportedText& d) { d.cut(directions_end(d)); }
 
 bool is_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 

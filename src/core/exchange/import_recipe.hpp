@@ -4,7 +4,10 @@
 // rules the formats have in common. The parsers never touch the cookbook or
 // a window; the import engine (import_engine.hpp) is their sink.
 #include "store/text.hpp"
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,13 +45,59 @@ private:
     std::size_t count_ = 0;
 };
 
+// The directions of a recipe being read: a text that grows in place, its
+// storage kept from recipe to recipe. A line is added in a few moves of its
+// own, without a call into the string library for every part of it.
+class ImportedText {
+public:
+    ImportedText() = default;
+    ImportedText(const ImportedText& o) { append(o.view()); }
+    ImportedText& operator=(const ImportedText& o) {
+        if (this != &o) {
+            clear();
+            append(o.view());
+        }
+        return *this;
+    }
+    ImportedText(ImportedText&&) noexcept = default;
+    ImportedText& operator=(ImportedText&&) noexcept = default;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    char* data() { return data_.get(); }
+    std::string_view view() const { return size_ == 0 ? std::string_view() : std::string_view(data_.get(), size_); }
+    operator std::string_view() const { return view(); }
+    void clear() { size_ = 0; }
+    // Keeps the first `n` characters (no more than there are).
+    void cut(std::size_t n) { size_ = std::min(n, size_); }
+    void append(std::string_view s) {
+        if (capacity_ - size_ < s.size()) grow(s.size());
+        char* at = data_.get() + size_;
+        if (s.size() > 8) std::memcpy(at, s.data(), s.size());
+        else
+            for (std::size_t i = 0; i < s.size(); ++i) at[i] = s[i];
+        size_ += s.size();
+    }
+    void push_back(char c) {
+        if (size_ == capacity_) grow(1);
+        data_[size_++] = c;
+    }
+
+private:
+    // Room for `more` characters after the text.
+    void grow(std::size_t more);
+
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0, capacity_ = 0;
+};
+
 struct ImportedRecipe {
     std::string name; // as read; the sink upper-cases it
     std::string category;
     std::string subcategory;
     std::string serves;
     ImportedLines ingredients; // IngredientLines, at most 48
-    std::string directions;
+    ImportedText directions;
     // The characters of the direction lines taken, without line breaks.
     std::size_t directions_length = 0;
     // A limit cut something off.
@@ -81,9 +130,23 @@ struct ImportedRecipe {
     // 6000 characters; later lines are dropped (the parser keeps reading to
     // the end of the recipe). Control characters other than TAB and the line
     // ends become spaces. `then` follows the text as if it were part of it.
-    void add_directions_line(std::string_view text, std::string_view then = {});
+    // Inline: an archive adds most of its lines here.
+    void add_directions_line(std::string_view text, std::string_view then = {}) {
+        if (directions_length > kImportDirectionsLimit) return;
+        // Taken together, as one text: the limit never falls between them.
+        const std::size_t at = directions.size();
+        directions.append(text);
+        directions.append(then);
+        if (controls_possible()) blank_direction_controls(at);
+        directions_length += text.size() + then.size();
+        directions.push_back('\r');
+        directions.push_back('\n');
+    }
     // The same without the line break (formats whose directions are one paragraph).
     void add_directions_text(std::string_view text);
+    // Control characters of the directions from `at` on become spaces, but
+    // for TAB and the line ends.
+    void blank_direction_controls(std::size_t at);
 };
 
 // Clears the working values for the next recipe and reads the two lines that
@@ -135,6 +198,7 @@ void assign_blanking_controls(std::string& out, std::string_view s, std::string_
 std::string serves_digits(std::string_view s);
 // Spaces, CR and LF off the end of the directions.
 void trim_directions_end(std::string& directions);
+void trim_directions_end(ImportedText& directions);
 // Spaces off both ends and the text; false when nothing is left.
 bool is_blank(std::string_view s);
 // The length of a line without its trailing spaces. Inline: the parsers
