@@ -25,7 +25,7 @@ public:
             no_controls(line, "\t");
             if (std::count(line.begin(), line.end(), '\t') != 2) __builtin_trap();
         }
-        const std::string directions(r.directions.view());
+        std::string directions(r.directions.view());
         no_controls(directions, "\t\r\n");
         // The length counts the text taken; line breaks only add to it.
         if (r.directions.size() < r.directions_length) __builtin_trap();
