@@ -35,7 +35,7 @@ TEST(ForeignMeasures, AbbreviationsBecomeWords) {
         {"g ", "Gram"},  {"pk", "Pack"},    {"oz", "Ounces"}, {"ea", "each"},   {"x ", "as req"}, {"cn", "can"},
         {"LG", "Large"}, {"MD", "Medium"},  {"SM", "Small"},  {"WH", "Whole"},  {"CL", "Cloves"}, {"SO", "SOURCE"},
         {"**", "******"}, {"ts", "ts"},     {"cu", "cu"},     {"Tb", "Tb"},     {"pz", "pz"},     {"SL", "SL"},
-        {"oZ", "oZ"},    {"* ", "*"},       {"\xFFl", "\xFFl"},
+        {"oZ", "oZ"},    {"* ", "*"},       {"\xFFl", "\xFFl"}, {" t", " t"},    {"\xFF\xFF", "\xFF\xFF"},
     };
     for (MeasureStyle style : {MeasureStyle::MealMaster, MeasureStyle::MealMasterV8})
         for (const auto& [field, word] : words) EXPECT_EQ(foreign_measure(field, style, false), word) << "[" << field << "]";

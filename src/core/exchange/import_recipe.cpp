@@ -225,24 +225,37 @@ std::string_view foreign_measure_view(std::string_view field, MeasureStyle style
         return static_cast<std::uint16_t>(static_cast<unsigned char>(two[0]) << 8 | static_cast<unsigned char>(two[1]));
     };
     constexpr std::size_t kSlots = 64; // a power of two, well over the words' count
-    auto slot_of = [](std::uint16_t k) { return (static_cast<std::size_t>(k) * 0x9E37u >> 7) & (kSlots - 1); };
     struct Slot {
         std::uint16_t key = 0; // 0: empty (no abbreviation is two NULs)
         std::uint8_t word = 0;
     };
+    // A multiplier that gives every abbreviation a slot of its own, found
+    // when the program is built: one look finds a word or tells it is none.
+    static constexpr std::uint32_t kMultiplier = [&] {
+        for (std::uint32_t m = 1;; m += 2) {
+            std::array<bool, kSlots> taken{};
+            bool apart = true;
+            for (const Word& w : kWords) {
+                const std::size_t at = (key(w.abbreviation) * m >> 10) & (kSlots - 1);
+                apart = apart && !taken[at];
+                taken[at] = true;
+            }
+            if (apart) return m;
+        }
+    }();
+    auto slot_of = [](std::uint16_t k) { return (static_cast<std::size_t>(k) * kMultiplier >> 10) & (kSlots - 1); };
     static constexpr auto kTable = [&] {
         std::array<Slot, kSlots> table{};
-        for (std::size_t i = 0; i < std::size(kWords); ++i) {
-            std::size_t at = slot_of(key(kWords[i].abbreviation));
-            while (table[at].key != 0) at = (at + 1) & (kSlots - 1);
-            table[at] = {key(kWords[i].abbreviation), static_cast<std::uint8_t>(i)};
-        }
+        for (std::size_t i = 0; i < std::size(kWords); ++i)
+            table[slot_of(key(kWords[i].abbreviation))] = {key(kWords[i].abbreviation), static_cast<std::uint8_t>(i)};
         return table;
     }();
     if (field.size() == 2) {
         const std::uint16_t wanted = key(field);
-        for (std::size_t at = slot_of(wanted); kTable[at].key != 0; at = (at + 1) & (kSlots - 1))
-            if (kTable[at].key == wanted) return kWords[kTable[at].word].word;
+        if (const Slot& found = kTable[slot_of(wanted)]; found.key == wanted) return kWords[found.word].word;
+        if (style == MeasureStyle::MealMasterV8 && wanted == key("  ")) return "Each";
+        // The field without its trailing spaces.
+        return field.substr(0, field[1] != ' ' ? 2 : field[0] != ' ' ? 1 : 0);
     }
     if (style == MeasureStyle::MealMasterV8 && field == "  ") return "Each";
     return trailing_spaces_trimmed(field);
