@@ -170,12 +170,12 @@ CategoryPair meal_master_v8_categories(std::string_view line) {
     std::size_t i = 0;
     while (i < rest.size() && !stop(i, true)) ++i;
     CategoryPair out;
-    out.category = trim_spaces(rest.substr(0, i));
+    out.category.assign(spaces_trimmed(rest.substr(0, i)));
     i += 2;
     if (i < rest.size()) {
         std::size_t j = i;
         while (j < rest.size() && !stop(j, false)) ++j;
-        out.subcategory = trim_spaces(rest.substr(i, j - i));
+        out.subcategory.assign(spaces_trimmed(rest.substr(i, j - i)));
     }
     return out;
 }

@@ -82,13 +82,14 @@ const std::uint8_t* read_owned(RecordFile& f, std::array<std::int32_t, N>& refs,
 template <std::size_t N>
 const std::vector<std::int64_t>& allocate(std::array<std::int32_t, N>& refs, int keep, int count,
                                           std::int64_t file_count, std::vector<std::int64_t>& where) {
-    where.assign(static_cast<std::size_t>(count), 0);
     std::int64_t next = file_count + 1;
     if (keep == 0) {
         // A new recipe's items, as an import adds them: the next records in turn.
+        where.resize(static_cast<std::size_t>(count));
         for (std::size_t k = 0; k < where.size(); ++k) refs[k] = static_cast<std::int32_t>(where[k] = next++);
         return where;
     }
+    where.assign(static_cast<std::size_t>(count), 0);
     for (int i = 0; i < count; ++i) {
         auto k = static_cast<std::size_t>(i);
         std::int64_t r = i < keep ? refs[k] : 0;

@@ -280,10 +280,9 @@ void RecordFile::put(std::int64_t offset, const std::uint8_t* data, std::size_t 
     forget_view();
 }
 
-std::int64_t RecordFile::writable_offset(std::int64_t first) const {
+void RecordFile::refuse_write(std::int64_t first) const {
     if (!file_ || !writable_) throw StoreError("Cannot write " + path_ + ": the file is read-only");
-    if (first < 1) throw StoreError("Cannot write record " + std::to_string(first) + " of " + path_);
-    return (first - 1) * static_cast<std::int64_t>(length_);
+    throw StoreError("Cannot write record " + std::to_string(first) + " of " + path_);
 }
 
 RecordFile::Bytes& RecordFile::new_piece(std::int64_t offset) {
@@ -326,17 +325,12 @@ std::uint8_t* RecordFile::gather_room(std::int64_t first, std::int64_t n) {
     return room;
 }
 
-std::uint8_t* RecordFile::Bytes::extend(std::size_t n) {
-    if (size_ + n > capacity_) {
-        const std::size_t capacity = std::max(size_ + n, capacity_ * 2);
-        std::unique_ptr<std::uint8_t[]> grown(new std::uint8_t[capacity]);
-        if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
-        data_ = std::move(grown);
-        capacity_ = capacity;
-    }
-    std::uint8_t* room = data_.get() + size_;
-    size_ += n;
-    return room;
+void RecordFile::Bytes::grow(std::size_t n) {
+    const std::size_t capacity = std::max(size_ + n, capacity_ * 2);
+    std::unique_ptr<std::uint8_t[]> grown(new std::uint8_t[capacity]);
+    if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
+    data_ = std::move(grown);
+    capacity_ = capacity;
 }
 
 void RecordFile::flush() {

@@ -108,9 +108,16 @@ private:
         std::size_t size() const { return size_; }
         void clear() { size_ = 0; }
         // Room for `n` more bytes at the end.
-        std::uint8_t* extend(std::size_t n);
+        std::uint8_t* extend(std::size_t n) {
+            if (capacity_ - size_ < n) grow(n);
+            std::uint8_t* room = data_.get() + size_;
+            size_ += n;
+            return room;
+        }
 
     private:
+        void grow(std::size_t n);
+
         std::unique_ptr<std::uint8_t[]> data_;
         std::size_t size_ = 0, capacity_ = 0;
     };
@@ -127,7 +134,11 @@ private:
     void forget_view();
     void put(std::int64_t offset, const std::uint8_t* data, std::size_t n);
     // Where record `first` starts; throws when the file cannot be written.
-    std::int64_t writable_offset(std::int64_t first) const;
+    std::int64_t writable_offset(std::int64_t first) const {
+        if (!file_ || !writable_ || first < 1) refuse_write(first);
+        return (first - 1) * static_cast<std::int64_t>(length_);
+    }
+    [[noreturn]] void refuse_write(std::int64_t first) const;
     // A new gathered piece at `offset`, in the storage of an earlier batch.
     Bytes& new_piece(std::int64_t offset);
     void forget_blocks(std::int64_t offset, std::size_t n);
