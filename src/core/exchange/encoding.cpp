@@ -334,8 +334,35 @@ void TextFacts::add(std::string_view piece) {
     bool control = false, carriage = false;
     std::size_t i = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: a byte up to 1F hex that is neither LF nor CR
-    // is a control character.
+    // Nearly every piece is plain text: one quick look at every byte tells
+    // that none is a control character or has its high bit set (both are
+    // below 20 hex as signed numbers), and a search finds a CR or not.
+    // Sixteen bytes at a time.
+    {
+        const __m128i space = _mm_set1_epi8(0x20), lf = _mm_set1_epi8('\n'), ret = _mm_set1_epi8('\r');
+        __m128i odd = _mm_setzero_si128();
+        auto glance = [&](std::size_t at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, ret));
+            odd = _mm_or_si128(odd, _mm_andnot_si128(ends, _mm_cmplt_epi8(v, space)));
+        };
+        std::size_t k = 0;
+        for (; k + 64 <= n; k += 64) {
+            glance(k);
+            glance(k + 16);
+            glance(k + 32);
+            glance(k + 48);
+        }
+        for (; k + 16 <= n; k += 16) glance(k);
+        bool plain = _mm_movemask_epi8(odd) == 0;
+        for (; plain && k < n; ++k) plain = (p[k] >= 0x20 && p[k] < 0x80) || p[k] == '\n' || p[k] == '\r';
+        if (plain) {
+            cr = cr || holds('\r');
+            return;
+        }
+    }
+    // Otherwise each question on its own: a byte up to 1F hex that is
+    // neither LF nor CR is a control character.
     {
         const __m128i top = _mm_set1_epi8(0x1F), lf = _mm_set1_epi8('\n'), ret = _mm_set1_epi8('\r');
         __m128i all = _mm_setzero_si128(), crs = all, controls_seen = all;
