@@ -325,6 +325,26 @@ TextEncoding detect_text_encoding(std::string_view s, bool prefer_cp437) {
     return detect_text_encoding(s, prefer_cp437, nullptr, nullptr);
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// Calls `look` with the place of every whole block of sixteen of the `n`
+// bytes, four blocks a step; returns where the bytes left over begin.
+template <typename Look> std::size_t each_sixteen(std::size_t n, Look&& look) {
+    std::size_t at = 0;
+    for (; at + 64 <= n; at += 64) {
+        look(at);
+        look(at + 16);
+        look(at + 32);
+        look(at + 48);
+    }
+    for (; at + 16 <= n; at += 16) look(at);
+    return at;
+}
+
+} // namespace
+#endif
+
 void TextFacts::add(std::string_view piece) {
     const auto holds = [&](char c) { return std::memchr(piece.data(), c, piece.size()) != nullptr; };
     const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
@@ -346,14 +366,7 @@ void TextFacts::add(std::string_view piece) {
             const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, ret));
             odd = _mm_or_si128(odd, _mm_andnot_si128(ends, _mm_cmplt_epi8(v, space)));
         };
-        std::size_t k = 0;
-        for (; k + 64 <= n; k += 64) {
-            glance(k);
-            glance(k + 16);
-            glance(k + 32);
-            glance(k + 48);
-        }
-        for (; k + 16 <= n; k += 16) glance(k);
+        std::size_t k = each_sixteen(n, glance);
         bool plain = _mm_movemask_epi8(odd) == 0;
         for (; plain && k < n; ++k) plain = (p[k] >= 0x20 && p[k] < 0x80) || p[k] == '\n' || p[k] == '\r';
         if (plain) {
@@ -374,13 +387,7 @@ void TextFacts::add(std::string_view piece) {
             crs = _mm_or_si128(crs, is_cr);
             controls_seen = _mm_or_si128(controls_seen, _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), is_cr), low));
         };
-        for (; i + 64 <= n; i += 64) {
-            look(i);
-            look(i + 16);
-            look(i + 32);
-            look(i + 48);
-        }
-        for (; i + 16 <= n; i += 16) look(i);
+        i = each_sixteen(n, look);
         ors = _mm_movemask_epi8(all) != 0 ? 0x80 : 0;
         carriage = _mm_movemask_epi8(crs) != 0;
         control = _mm_movemask_epi8(controls_seen) != 0;
