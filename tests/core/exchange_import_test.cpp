@@ -201,6 +201,11 @@ TEST(ImportRecipe, DirectionsGrowAsAStringDoes) {
     EXPECT_EQ(copy.view(), expected.substr(0, 3));
     text.clear();
     EXPECT_TRUE(text.view().empty());
+    // A text moved from starts again empty.
+    ImportedText moved = std::move(copy);
+    EXPECT_EQ(moved.view(), expected.substr(0, 3));
+    copy.append("again");
+    EXPECT_EQ(copy.view(), "again");
 }
 
 TEST(ImportLines, TextFactsWhereverTheByteStandsAndHoweverTheTextIsCut) {

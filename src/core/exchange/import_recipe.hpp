@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "exchange/import_lines.hpp"
@@ -59,8 +60,14 @@ public:
         }
         return *this;
     }
-    ImportedText(ImportedText&&) noexcept = default;
-    ImportedText& operator=(ImportedText&&) noexcept = default;
+    ImportedText(ImportedText&& o) noexcept
+        : data_(std::move(o.data_)), size_(std::exchange(o.size_, 0)), capacity_(std::exchange(o.capacity_, 0)) {}
+    ImportedText& operator=(ImportedText&& o) noexcept {
+        data_ = std::move(o.data_);
+        size_ = std::exchange(o.size_, 0);
+        capacity_ = std::exchange(o.capacity_, 0);
+        return *this;
+    }
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
