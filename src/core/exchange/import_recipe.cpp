@@ -112,14 +112,6 @@ void ImportedRecipe::add_ingredient(std::string_view amount, std::string_view me
                            parts_may_hold_controls && controls_possible());
 }
 
-void ImportedText::grow(std::size_t more) {
-    const std::size_t capacity = std::max(size_ + more, std::max<std::size_t>(capacity_ * 2, 1024));
-    std::unique_ptr<char[]> grown(new char[capacity]);
-    if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
-    data_ = std::move(grown);
-    capacity_ = capacity;
-}
-
 void ImportedRecipe::add_directions_text(std::string_view text) {
     if (directions_length > kImportDirectionsLimit) return;
     const std::size_t at = directions.size();

@@ -3,14 +3,11 @@
 // read, the sink that receives each finished recipe, and the small text
 // rules the formats have in common. The parsers never touch the cookbook or
 // a window; the import engine (import_engine.hpp) is their sink.
+#include "store/grow_buffer.hpp"
 #include "store/text.hpp"
-#include <algorithm>
 #include <cstddef>
-#include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "exchange/import_lines.hpp"
@@ -49,53 +46,12 @@ private:
 // The directions of a recipe being read: a text that grows in place, its
 // storage kept from recipe to recipe. A line is added in a few moves of its
 // own, without a call into the string library for every part of it.
-class ImportedText {
+class ImportedText : public GrowBuffer<char> {
 public:
-    ImportedText() = default;
-    ImportedText(const ImportedText& o) { append(o.view()); }
-    ImportedText& operator=(const ImportedText& o) {
-        if (this != &o) {
-            clear();
-            append(o.view());
-        }
-        return *this;
-    }
-    ImportedText(ImportedText&& o) noexcept
-        : data_(std::move(o.data_)), size_(std::exchange(o.size_, 0)), capacity_(std::exchange(o.capacity_, 0)) {}
-    ImportedText& operator=(ImportedText&& o) noexcept {
-        data_ = std::move(o.data_);
-        size_ = std::exchange(o.size_, 0);
-        capacity_ = std::exchange(o.capacity_, 0);
-        return *this;
-    }
-
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    char* data() { return data_.get(); }
-    std::string_view view() const { return size_ == 0 ? std::string_view() : std::string_view(data_.get(), size_); }
+    std::string_view view() const { return empty() ? std::string_view() : std::string_view(data(), size()); }
     operator std::string_view() const { return view(); }
-    void clear() { size_ = 0; }
-    // Keeps the first `n` characters (no more than there are).
-    void cut(std::size_t n) { size_ = std::min(n, size_); }
-    void append(std::string_view s) {
-        if (capacity_ - size_ < s.size()) grow(s.size());
-        char* at = data_.get() + size_;
-        if (s.size() > 8) std::memcpy(at, s.data(), s.size());
-        else
-            for (std::size_t i = 0; i < s.size(); ++i) at[i] = s[i];
-        size_ += s.size();
-    }
-    void push_back(char c) {
-        if (size_ == capacity_) grow(1);
-        data_[size_++] = c;
-    }
-
-private:
-    // Room for `more` characters after the text.
-    void grow(std::size_t more);
-
-    std::unique_ptr<char[]> data_;
-    std::size_t size_ = 0, capacity_ = 0;
+    using GrowBuffer<char>::append;
+    void append(std::string_view s) { append(s.data(), s.size()); }
 };
 
 struct ImportedRecipe {

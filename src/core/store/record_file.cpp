@@ -325,13 +325,7 @@ std::uint8_t* RecordFile::gather_room(std::int64_t first, std::int64_t n) {
     return room;
 }
 
-void RecordFile::Bytes::grow(std::size_t n) {
-    const std::size_t capacity = std::max(size_ + n, capacity_ * 2);
-    std::unique_ptr<std::uint8_t[]> grown(new std::uint8_t[capacity]);
-    if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
-    data_ = std::move(grown);
-    capacity_ = capacity;
-}
+
 
 void RecordFile::flush() {
     if (!pending_.empty()) {

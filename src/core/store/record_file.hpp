@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "store/grow_buffer.hpp"
+
 namespace sap {
 
 namespace system_io {
@@ -89,38 +91,8 @@ public:
     std::size_t gathered_bytes() const { return gathered_; }
 
 private:
-    // A run of gathered bytes. They are always written before they are
-    // read: growing it leaves the new room as it is, where a vector would
-    // zero it first.
-    class Bytes {
-    public:
-        Bytes() = default;
-        Bytes(Bytes&& o) noexcept
-            : data_(std::move(o.data_)), size_(std::exchange(o.size_, 0)), capacity_(std::exchange(o.capacity_, 0)) {}
-        Bytes& operator=(Bytes&& o) noexcept {
-            data_ = std::move(o.data_);
-            size_ = std::exchange(o.size_, 0);
-            capacity_ = std::exchange(o.capacity_, 0);
-            return *this;
-        }
-        std::uint8_t* data() { return data_.get(); }
-        const std::uint8_t* data() const { return data_.get(); }
-        std::size_t size() const { return size_; }
-        void clear() { size_ = 0; }
-        // Room for `n` more bytes at the end.
-        std::uint8_t* extend(std::size_t n) {
-            if (capacity_ - size_ < n) grow(n);
-            std::uint8_t* room = data_.get() + size_;
-            size_ += n;
-            return room;
-        }
-
-    private:
-        void grow(std::size_t n);
-
-        std::unique_ptr<std::uint8_t[]> data_;
-        std::size_t size_ = 0, capacity_ = 0;
-    };
+    // A run of gathered bytes.
+    using Bytes = GrowBuffer<std::uint8_t>;
     struct Piece {
         std::int64_t offset;
         Bytes bytes;
