@@ -34,50 +34,6 @@ void append_blanking_controls(std::string& out, std::string_view s, std::string_
     blank_controls_from(out, at, kept);
 }
 
-// Makes `out` the ingredient line amount TAB measure TAB description, laid
-// down in one go in the storage `out` has (resizing a line that was about as
-// long costs next to nothing). `controls_possible` false: the caller has seen
-// that no part holds a control character.
-void assign_ingredient_line(std::string& out, std::string_view amount, std::string_view measure,
-                            std::string_view description, bool controls_possible = true) {
-    out.resize(amount.size() + measure.size() + description.size() + 2);
-    char* at = out.data();
-    // The parts are short: copied in a few fixed-size moves that overlap
-    // where they must, without a call. An empty part may have no storage at all.
-    auto put = [&](std::string_view part) {
-        const char* from = part.data();
-        const std::size_t n = part.size();
-        if (n > 32) {
-            std::memcpy(at, from, n);
-        } else if (n >= 16) {
-            std::memcpy(at, from, 16);
-            std::memcpy(at + n - 16, from + n - 16, 16);
-        } else if (n >= 8) {
-            std::memcpy(at, from, 8);
-            std::memcpy(at + n - 8, from + n - 8, 8);
-        } else if (n >= 4) {
-            std::memcpy(at, from, 4);
-            std::memcpy(at + n - 4, from + n - 4, 4);
-        } else if (n > 0) {
-            at[0] = from[0];
-            at[n / 2] = from[n / 2];
-            at[n - 1] = from[n - 1];
-        }
-        at += n;
-    };
-    put(amount);
-    *at++ = '\t';
-    put(measure);
-    *at++ = '\t';
-    put(description);
-    if (!controls_possible) return;
-    // Each part on its own: the TABs between them stay.
-    const std::size_t measure_at = amount.size() + 1, description_at = measure_at + measure.size() + 1;
-    blank_controls_from(out, 0, {}, amount.size());
-    blank_controls_from(out, measure_at, {}, measure_at + measure.size());
-    blank_controls_from(out, description_at, {});
-}
-
 } // namespace
 
 void ImportedRecipe::clear() {
@@ -102,14 +58,12 @@ void ImportedRecipe::add_ingredient(std::string line) {
     else truncated = lines_dropped = true;
 }
 
-void ImportedRecipe::add_ingredient(std::string_view amount, std::string_view measure, std::string_view description,
-                                    bool parts_may_hold_controls) {
-    if (ingredients.size() >= static_cast<std::size_t>(kMaxIngredientLines)) {
-        truncated = lines_dropped = true;
-        return;
-    }
-    assign_ingredient_line(ingredients.add(), amount, measure, description,
-                           parts_may_hold_controls && controls_possible());
+void blank_ingredient_controls(std::string& line, std::size_t amount, std::size_t measure) {
+    // Each part on its own: the TABs between them stay.
+    const std::size_t measure_at = amount + 1, description_at = measure_at + measure + 1;
+    blank_controls_from(line, 0, {}, amount);
+    blank_controls_from(line, measure_at, {}, measure_at + measure);
+    blank_controls_from(line, description_at, {});
 }
 
 void ImportedRecipe::add_directions_text(std::string_view text) {
@@ -255,7 +209,8 @@ std::string_view foreign_measure_view(std::string_view field, MeasureStyle style
 
 std::string ingredient_line(std::string_view amount, std::string_view measure, std::string_view description) {
     std::string out;
-    assign_ingredient_line(out, amount, measure, description);
+    lay_ingredient_line(out, amount, measure, description);
+    blank_ingredient_controls(out, amount.size(), measure.size());
     return out;
 }
 

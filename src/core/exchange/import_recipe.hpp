@@ -6,6 +6,7 @@
 #include "store/grow_buffer.hpp"
 #include "store/text.hpp"
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,48 @@ private:
     std::vector<std::string> lines_;
     std::size_t count_ = 0;
 };
+
+// Makes `line` the ingredient line amount TAB measure TAB description, laid
+// down in one go in the storage it has (resizing a line that was about as
+// long costs next to nothing), its parts as they are. Inline: an archive
+// adds most of its lines here.
+inline void lay_ingredient_line(std::string& line, std::string_view amount, std::string_view measure,
+                                std::string_view description) {
+    line.resize(amount.size() + measure.size() + description.size() + 2);
+    char* at = line.data();
+    // The parts are short: copied in a few fixed-size moves that overlap
+    // where they must, without a call. An empty part may have no storage at all.
+    auto put = [&](std::string_view part) {
+        const char* from = part.data();
+        const std::size_t n = part.size();
+        if (n > 32) {
+            std::memcpy(at, from, n);
+        } else if (n >= 16) {
+            std::memcpy(at, from, 16);
+            std::memcpy(at + n - 16, from + n - 16, 16);
+        } else if (n >= 8) {
+            std::memcpy(at, from, 8);
+            std::memcpy(at + n - 8, from + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(at, from, 4);
+            std::memcpy(at + n - 4, from + n - 4, 4);
+        } else if (n > 0) {
+            at[0] = from[0];
+            at[n / 2] = from[n / 2];
+            at[n - 1] = from[n - 1];
+        }
+        at += n;
+    };
+    put(amount);
+    *at++ = '\t';
+    put(measure);
+    *at++ = '\t';
+    put(description);
+}
+// Control characters in each part of a line lay_ingredient_line made (of
+// an amount and a measure of these lengths) become spaces; the TABs between
+// the parts stay.
+void blank_ingredient_controls(std::string& line, std::size_t amount, std::size_t measure);
 
 // The directions of a recipe being read: a text that grows in place, its
 // storage kept from recipe to recipe. A line is added in a few moves of its
@@ -88,7 +131,15 @@ struct ImportedRecipe {
     // per line. A caller that has seen that no part holds a control
     // character passes false and spares the look.
     void add_ingredient(std::string_view amount, std::string_view measure, std::string_view description,
-                        bool parts_may_hold_controls = true);
+                        bool parts_may_hold_controls = true) {
+        if (ingredients.size() >= static_cast<std::size_t>(kMaxIngredientLines)) {
+            truncated = lines_dropped = true;
+            return;
+        }
+        std::string& line = ingredients.add();
+        lay_ingredient_line(line, amount, measure, description);
+        if (parts_may_hold_controls && controls_possible()) blank_ingredient_controls(line, amount.size(), measure.size());
+    }
     // Appends the text and a line break while the directions hold at most
     // 6000 characters; later lines are dropped (the parser keeps reading to
     // the end of the recipe). Control characters other than TAB and the line
