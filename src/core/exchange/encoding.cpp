@@ -349,7 +349,7 @@ void TextFacts::add(std::string_view piece) {
     const auto holds = [&](char c) { return std::memchr(piece.data(), c, piece.size()) != nullptr; };
     const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
     const std::size_t n = piece.size();
-    // One look at every byte for three questions.
+    // Whether a byte has its high bit set, is a control character, is a CR.
     unsigned char ors = 0;
     bool control = false, carriage = false;
     std::size_t i = 0;

@@ -325,8 +325,6 @@ std::uint8_t* RecordFile::gather_room(std::int64_t first, std::int64_t n) {
     return room;
 }
 
-
-
 void RecordFile::flush() {
     if (!pending_.empty()) {
         std::vector<Piece> pieces;
