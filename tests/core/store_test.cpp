@@ -258,12 +258,13 @@ TEST(RecordLayer, RecordsSeenInPlaceAreNeverStale) {
 }
 
 // Copies to a new file give what read_many reads, however the runs are
-// copied: long ones in the kernel where it can, short ones, records past the
-// end (blank) and gathered writes through the program.
+// copied: straight from the file's view (in more than one write when they
+// add up to more than a block), and records past the end (blank) and
+// gathered writes through the program.
 TEST(RecordLayer, CopiedRecordsAreTheRecordsRead) {
     TempDir dir;
     const std::string p = dir / "r.kbx";
-    constexpr int kRecords = 20000; // 80 KB: runs long enough for a copy in the kernel
+    constexpr int kRecords = 300000; // 1.2 MB
     std::string bytes;
     for (int r = 1; r <= kRecords; ++r) bytes += std::to_string(10000 + r % 9000).substr(1);
     spit(p, bytes);
@@ -271,7 +272,7 @@ TEST(RecordLayer, CopiedRecordsAreTheRecordsRead) {
     for (int r = 1; r <= kRecords; ++r) everything[static_cast<std::size_t>(r - 1)] = r;
     std::vector<std::int32_t> gaps; // long runs with a record left out now and then
     for (int r = 1; r <= kRecords; ++r)
-        if (r % 7000 != 0) gaps.push_back(r);
+        if (r % 7001 != 0) gaps.push_back(r);
     const std::vector<std::int32_t> cases[] = {
         everything,
         gaps,

@@ -215,32 +215,47 @@ void RecordFile::read_many(const std::int32_t* numbers, std::size_t n, std::uint
 }
 
 void RecordFile::copy_many(const std::int32_t* numbers, std::size_t n, FileAppender& out, std::uint8_t blank) {
-    // Shorter runs cost less read than handed to the kernel one by one.
-    constexpr std::int64_t kKernelCopy = 16 << 10;
     const auto len = static_cast<std::int64_t>(length_);
+    // Runs the file holds are written straight from its view, many to a
+    // write; the rest are read through the program.
+    std::vector<std::string_view>& pieces = pieces_;
+    pieces.clear();
+    std::int64_t span_from = 0, span_to = 0, gathered = 0;
+    auto write_pieces = [&] {
+        if (pieces.empty()) return;
+        // Mapped ahead in one go when the pieces cover most of what they
+        // span: page by page, the mapping costs as much as the copy.
+        if (gathered * 2 >= span_to - span_from) view_->populate(span_from, span_to - span_from);
+        out.add_pieces(pieces.data(), pieces.size());
+        pieces.clear();
+        gathered = 0;
+    };
     std::size_t i = 0;
     while (i < n) {
         std::size_t j = i + 1;
         while (j < n && static_cast<std::int64_t>(numbers[j]) == static_cast<std::int64_t>(numbers[j - 1]) + 1) ++j;
         const auto run = static_cast<std::int64_t>(j - i);
         const std::int64_t offset = (static_cast<std::int64_t>(numbers[i]) - 1) * len;
-        std::int64_t copied = 0;
         // Only bytes the file itself holds: gathered writes are not in it yet.
-        if (run * len >= kKernelCopy && numbers[i] >= 1 && offset + run * len <= on_disk_ && pending_.empty()) {
-            const std::int64_t bytes = out.copy_from(file_, offset, run * len);
-            copied = bytes / len;
-            // A copy cut short inside a record: the rest of that record is
-            // written over its start, and close() cuts off what stays beyond.
-            out.written_ -= bytes % len;
-        }
-        if (copied < run) {
-            const auto rest = static_cast<std::size_t>(run - copied);
-            scratch_.resize(rest * length_);
-            read_many(numbers + i + static_cast<std::size_t>(copied), rest, scratch_.data(), blank);
+        const std::uint8_t* at = numbers[i] >= 1 && offset + run * len <= on_disk_ && pending_.empty()
+                                     ? viewed(offset, static_cast<std::size_t>(run * len))
+                                     : nullptr;
+        if (at) {
+            if (pieces.empty()) span_from = span_to = offset;
+            span_from = std::min(span_from, offset);
+            span_to = std::max(span_to, offset + run * len);
+            pieces.emplace_back(reinterpret_cast<const char*>(at), static_cast<std::size_t>(run * len));
+            gathered += run * len;
+            if (gathered >= kBlock) write_pieces();
+        } else {
+            write_pieces();
+            scratch_.resize(static_cast<std::size_t>(run) * length_);
+            read_many(numbers + i, static_cast<std::size_t>(run), scratch_.data(), blank);
             out.add(scratch_.data(), scratch_.size());
         }
         i = j;
     }
+    write_pieces();
 }
 
 void RecordFile::forget_blocks(std::int64_t offset, std::size_t n) {
@@ -375,11 +390,13 @@ void FileAppender::drain() {
     buf_.clear();
 }
 
-std::int64_t FileAppender::copy_from(std::FILE* from, std::int64_t at, std::int64_t n) {
+void FileAppender::add_pieces(const std::string_view* pieces, std::size_t n) {
     drain();
-    const std::int64_t done = system_io::copy_range(from, at, file_, written_, n);
-    written_ += done;
-    return done;
+    std::int64_t bytes = 0;
+    for (std::size_t i = 0; i < n; ++i) bytes += static_cast<std::int64_t>(pieces[i].size());
+    if (std::fseek(file_, static_cast<long>(written_), SEEK_SET) != 0 || !system_io::write_pieces(file_, pieces, n))
+        throw StoreError("Cannot write " + path_ + ": " + why());
+    written_ += bytes;
 }
 
 void FileAppender::close() {

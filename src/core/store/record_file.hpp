@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "store/grow_buffer.hpp"
@@ -64,9 +65,9 @@ public:
     // record of `blank` bytes; its position (0-based) goes to `missing` when given.
     void read_many(const std::int32_t* numbers, std::size_t n, std::uint8_t* out, std::uint8_t blank,
                    std::vector<std::size_t>* missing = nullptr);
-    // Appends the given records to out, as read_many would read them. Long
-    // runs of consecutive records go from file to file without passing
-    // through the program, where the system can copy so.
+    // Appends the given records to out, as read_many would read them. The
+    // records the file holds go from the file's view to out without being
+    // copied by the program, where the system can show files so.
     void copy_many(const std::int32_t* numbers, std::size_t n, FileAppender& out, std::uint8_t blank);
     // Writes `n` consecutive records starting at record `first`.
     void write(std::int64_t first, const std::uint8_t* data, std::int64_t n = 1);
@@ -136,6 +137,7 @@ private:
     Bytes spare_;
     std::size_t gathered_ = 0;
     std::vector<std::uint8_t> scratch_; // copy_many's runs that are read
+    std::vector<std::string_view> pieces_; // copy_many's runs that are written from the view
 };
 
 // A new file written from start to end through a large buffer (an existing
@@ -148,16 +150,15 @@ public:
     FileAppender& operator=(const FileAppender&) = delete;
 
     void add(const void* data, std::size_t n);
+    // Appends the pieces one after another, handing them to the system as
+    // they lie rather than joining them first.
+    void add_pieces(const std::string_view* pieces, std::size_t n);
     // Writes what is buffered and closes the file; throws StoreError when
     // anything did not reach it.
     void close();
     std::int64_t size() const { return written_ + static_cast<std::int64_t>(buf_.size()); }
 
 private:
-    friend class RecordFile;
-    // Copies n bytes at offset `at` of `from` to the end inside the kernel;
-    // returns how many it could.
-    std::int64_t copy_from(std::FILE* from, std::int64_t at, std::int64_t n);
     void drain();
     void put(const std::uint8_t* data, std::size_t n);
 

@@ -1,5 +1,6 @@
 #include "store/system_io.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -12,27 +13,6 @@
 #endif
 
 namespace sap::system_io {
-
-std::int64_t copy_range(std::FILE* from, std::int64_t from_at, std::FILE* to, std::int64_t to_at, std::int64_t n) {
-    std::int64_t done = 0;
-#if defined(__linux__)
-    const int in = fileno(from), out = fileno(to);
-    if (in < 0 || out < 0) return 0;
-    while (done < n) {
-        off_t a = static_cast<off_t>(from_at + done), b = static_cast<off_t>(to_at + done);
-        const ssize_t k = copy_file_range(in, &a, out, &b, static_cast<std::size_t>(n - done), 0);
-        if (k <= 0) break; // not possible here, or an error the caller's own copy reports
-        done += k;
-    }
-#else
-    (void)from;
-    (void)from_at;
-    (void)to;
-    (void)to_at;
-    (void)n;
-#endif
-    return done;
-}
 
 bool write_pieces(std::FILE* file, const std::string_view* pieces, std::size_t n) {
 #if defined(SAPORIA_POSIX_IO)
@@ -86,6 +66,21 @@ FileView::FileView(std::FILE* file, std::int64_t size) {
 #else
     (void)file;
     (void)size;
+#endif
+}
+
+void FileView::populate(std::int64_t offset, std::int64_t n) const {
+#if defined(__linux__) && defined(MADV_POPULATE_READ)
+    if (!data_ || n <= 0) return;
+    const auto page = static_cast<std::int64_t>(sysconf(_SC_PAGESIZE));
+    const std::int64_t from = page > 0 ? offset / page * page : offset;
+    const std::int64_t to = std::min(size_, offset + n);
+    if (from < 0 || from >= to) return;
+    // Older systems refuse the advice; the pages are then mapped as they are read.
+    madvise(const_cast<std::uint8_t*>(data_) + from, static_cast<std::size_t>(to - from), MADV_POPULATE_READ);
+#else
+    (void)offset;
+    (void)n;
 #endif
 }
 

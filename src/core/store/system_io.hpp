@@ -1,7 +1,7 @@
 #pragma once
 // The few things the operating system does faster than a program can through
-// the standard library: copying part of one file into another without the
-// bytes passing through the program, and showing a whole file in memory. The
+// the standard library: writing many pieces of memory with one call, and
+// showing a whole file in memory. The
 // record layer is their only user; each answers "cannot" where the system
 // offers no such thing, and the record layer then does the work itself.
 #include <cstddef>
@@ -10,11 +10,6 @@
 #include <string_view>
 
 namespace sap::system_io {
-
-// Copies n bytes at offset `from_at` of `from` to offset `to_at` of `to`
-// inside the kernel. Returns the bytes copied: fewer than n (0 included) when
-// the system cannot copy these files so; the caller copies the rest itself.
-std::int64_t copy_range(std::FILE* from, std::int64_t from_at, std::FILE* to, std::int64_t to_at, std::int64_t n);
 
 // Writes the pieces one after another at the file's position, handing the
 // system as many at a time as it takes instead of joining them first.
@@ -36,6 +31,9 @@ public:
 
     const std::uint8_t* data() const { return data_; }
     std::int64_t size() const { return size_; }
+    // Maps the n bytes at `offset` now rather than page by page as they are
+    // read, where the system can; a hint only.
+    void populate(std::int64_t offset, std::int64_t n) const;
 
 private:
     void release();
