@@ -91,7 +91,6 @@ RecordFile::RecordFile(std::string path, std::size_t record_length, Mode mode)
 }
 
 RecordFile::~RecordFile() {
-    view_.reset();
     if (file_) std::fclose(file_);
 }
 
@@ -102,37 +101,41 @@ void RecordFile::seek(std::int64_t offset) {
 
 void RecordFile::keep_blocks(bool on) {
     keep_blocks_ = on;
-    if (!on) {
-        blocks_.clear();
-        forget_view();
+    if (!on) forget_kept();
+}
+
+void RecordFile::forget_kept() {
+    kept_.reset();
+    kept_bytes_.clear();
+}
+
+const std::uint8_t* RecordFile::kept(std::int64_t offset, std::size_t n) {
+    const std::int64_t end = offset + static_cast<std::int64_t>(n);
+    if (!file_ || offset < 0 || end > on_disk_) return nullptr;
+    if (!kept_ || static_cast<std::int64_t>(kept_->size()) < end) {
+        // The file grew past the room set aside: room for all of it now, and
+        // every block read again as needed.
+        forget_kept();
+        kept_ = std::make_unique<system_io::LargeMemory>(static_cast<std::size_t>(on_disk_));
+        kept_bytes_.assign(static_cast<std::size_t>((on_disk_ + kBlock - 1) / kBlock), 0);
     }
-}
-
-void RecordFile::forget_view() {
-    view_.reset();
-    view_tried_ = false;
-}
-
-const std::uint8_t* RecordFile::viewed(std::int64_t offset, std::size_t n) {
-    if (!view_tried_) {
-        view_tried_ = true;
-        auto view = std::make_unique<system_io::FileView>(file_, on_disk_);
-        if (view->data()) view_ = std::move(view);
+    for (std::int64_t b = offset / kBlock; b * kBlock < end; ++b) {
+        const std::int64_t start = b * kBlock;
+        std::size_t& read = kept_bytes_[static_cast<std::size_t>(b)];
+        // Not read yet, or read while the file was shorter.
+        if (static_cast<std::int64_t>(read) >= std::min(end, start + kBlock) - start) continue;
+        const auto size = static_cast<std::size_t>(std::min(kBlock, on_disk_ - start));
+        read = 0;
+        seek(start);
+        if (std::fread(kept_->data() + start, 1, size, file_) != size) throw StoreError("Cannot read " + path_ + ": " + why());
+        read = size;
     }
-    if (!view_ || offset < 0 || offset + static_cast<std::int64_t>(n) > view_->size()) return nullptr;
-    return view_->data() + offset;
-}
-
-bool RecordFile::fetch_viewed(std::int64_t offset, std::uint8_t* out, std::size_t n) {
-    const std::uint8_t* at = viewed(offset, n);
-    if (!at) return false;
-    std::memcpy(out, at, n);
-    return true;
+    return kept_->data() + offset;
 }
 
 const std::uint8_t* RecordFile::seen(std::int64_t first, std::int64_t n) {
     if (!file_ || !keep_blocks_ || !pending_.empty() || first < 1 || n < 1 || first + n - 1 > count()) return nullptr;
-    return viewed((first - 1) * static_cast<std::int64_t>(length_), static_cast<std::size_t>(n) * length_);
+    return kept((first - 1) * static_cast<std::int64_t>(length_), static_cast<std::size_t>(n) * length_);
 }
 
 void RecordFile::gather_writes(bool on) { gather_ = on; }
@@ -143,35 +146,11 @@ void RecordFile::drop_gathered() {
     bytes_ = on_disk_;
 }
 
-void RecordFile::fetch_blocks(std::int64_t offset, std::uint8_t* out, std::size_t n) {
-    while (n > 0) {
-        const auto b = static_cast<std::size_t>(offset / kBlock);
-        const auto within = static_cast<std::size_t>(offset % kBlock);
-        const std::size_t take = std::min(n, static_cast<std::size_t>(kBlock) - within);
-        if (b >= blocks_.size()) blocks_.resize(b + 1);
-        Block& block = blocks_[b];
-        // Not read yet, or read while the file was shorter.
-        if (block.size < within + take) {
-            const std::int64_t start = static_cast<std::int64_t>(b) * kBlock;
-            const auto size = static_cast<std::size_t>(std::min(kBlock, on_disk_ - start));
-            if (!block.bytes) block.bytes.reset(new std::uint8_t[static_cast<std::size_t>(kBlock)]);
-            block.size = 0;
-            seek(start);
-            if (std::fread(block.bytes.get(), 1, size, file_) != size) throw StoreError("Cannot read " + path_ + ": " + why());
-            block.size = size;
-        }
-        std::memcpy(out, block.bytes.get() + within, take);
-        out += take;
-        offset += static_cast<std::int64_t>(take);
-        n -= take;
-    }
-}
-
 void RecordFile::fetch(std::int64_t offset, std::uint8_t* out, std::size_t n) {
     const auto stored = static_cast<std::size_t>(std::clamp<std::int64_t>(on_disk_ - offset, 0, static_cast<std::int64_t>(n)));
     if (stored > 0) {
         if (keep_blocks_) {
-            if (!fetch_viewed(offset, out, stored)) fetch_blocks(offset, out, stored);
+            std::memcpy(out, kept(offset, stored), stored);
         } else {
             seek(offset);
             if (std::fread(out, 1, stored, file_) != stored) throw StoreError("Cannot read " + path_ + ": " + why());
@@ -216,16 +195,13 @@ void RecordFile::read_many(const std::int32_t* numbers, std::size_t n, std::uint
 
 void RecordFile::copy_many(const std::int32_t* numbers, std::size_t n, FileAppender& out, std::uint8_t blank) {
     const auto len = static_cast<std::int64_t>(length_);
-    // Runs the file holds are written straight from its view, many to a
-    // write; the rest are read through the program.
+    // Runs the file holds are read in blocks and written straight from them,
+    // many to a write; the rest are read through the program.
     std::vector<std::string_view>& pieces = pieces_;
     pieces.clear();
-    std::int64_t span_from = 0, span_to = 0, gathered = 0;
+    std::int64_t gathered = 0;
     auto write_pieces = [&] {
         if (pieces.empty()) return;
-        // Mapped ahead in one go when the pieces cover most of what they
-        // span: page by page, the mapping costs as much as the copy.
-        if (gathered * 2 >= span_to - span_from) view_->populate(span_from, span_to - span_from);
         out.add_pieces(pieces.data(), pieces.size());
         pieces.clear();
         gathered = 0;
@@ -238,12 +214,9 @@ void RecordFile::copy_many(const std::int32_t* numbers, std::size_t n, FileAppen
         const std::int64_t offset = (static_cast<std::int64_t>(numbers[i]) - 1) * len;
         // Only bytes the file itself holds: gathered writes are not in it yet.
         const std::uint8_t* at = numbers[i] >= 1 && offset + run * len <= on_disk_ && pending_.empty()
-                                     ? viewed(offset, static_cast<std::size_t>(run * len))
+                                     ? kept(offset, static_cast<std::size_t>(run * len))
                                      : nullptr;
         if (at) {
-            if (pieces.empty()) span_from = span_to = offset;
-            span_from = std::min(span_from, offset);
-            span_to = std::max(span_to, offset + run * len);
             pieces.emplace_back(reinterpret_cast<const char*>(at), static_cast<std::size_t>(run * len));
             gathered += run * len;
             if (gathered >= kBlock) write_pieces();
@@ -259,17 +232,16 @@ void RecordFile::copy_many(const std::int32_t* numbers, std::size_t n, FileAppen
 }
 
 void RecordFile::forget_blocks(std::int64_t offset, std::size_t n) {
-    if (blocks_.empty() || n == 0) return;
+    if (kept_bytes_.empty() || n == 0) return;
     const auto first = static_cast<std::size_t>(offset / kBlock);
     const auto last = static_cast<std::size_t>((offset + static_cast<std::int64_t>(n) - 1) / kBlock);
-    for (std::size_t b = first; b <= last && b < blocks_.size(); ++b) blocks_[b] = Block{};
+    for (std::size_t b = first; b <= last && b < kept_bytes_.size(); ++b) kept_bytes_[b] = 0;
 }
 
 void RecordFile::measure_after_failure() {
     pending_.clear();
     gathered_ = 0;
-    blocks_.clear();
-    forget_view();
+    forget_kept();
     if (std::fseek(file_, 0, SEEK_END) == 0) {
         long end = std::ftell(file_);
         if (end >= 0) bytes_ = on_disk_ = end;
@@ -291,8 +263,6 @@ void RecordFile::put(std::int64_t offset, const std::uint8_t* data, std::size_t 
     }
     on_disk_ = std::max(on_disk_, offset + static_cast<std::int64_t>(n));
     forget_blocks(offset, n);
-    // Shown again, with the new bytes, at the next read.
-    forget_view();
 }
 
 void RecordFile::refuse_write(std::int64_t first) const {

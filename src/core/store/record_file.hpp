@@ -4,7 +4,8 @@
 //
 // Bulk work has two helpers here, so that no command needs a copy of its own:
 // kept blocks (the file is read in large blocks that stay in memory, so a run
-// over many records in any order costs about one pass over the file) and
+// over many records in any order costs about one pass over the file, and
+// runs are looked at where they lie) and
 // gathered writes (writes wait in memory, joined where they meet, until
 // flush()). Reads always see what was written, gathered or not.
 #include <cstdint>
@@ -20,7 +21,7 @@
 namespace sap {
 
 namespace system_io {
-class FileView;
+class LargeMemory;
 }
 
 class StoreError : public std::runtime_error {
@@ -56,18 +57,19 @@ public:
     // them lies past the end.
     bool read(std::int64_t first, std::uint8_t* out, std::int64_t n = 1);
     // The bytes of `n` consecutive records from record `first` where they can
-    // be looked at without a copy: kept blocks are on, the file is shown in
-    // memory and nothing gathered lies over them. nullptr otherwise. Valid
-    // until the next write or until keep_blocks(false).
+    // be looked at without a copy: among the kept blocks, when they are kept
+    // and nothing gathered lies over them. nullptr otherwise. Valid until the
+    // next write or until keep_blocks(false).
     const std::uint8_t* seen(std::int64_t first, std::int64_t n);
     // Reads the given records into out, one after another, joining runs of
     // consecutive numbers into one read. A number outside the file reads as a
     // record of `blank` bytes; its position (0-based) goes to `missing` when given.
     void read_many(const std::int32_t* numbers, std::size_t n, std::uint8_t* out, std::uint8_t blank,
                    std::vector<std::size_t>* missing = nullptr);
-    // Appends the given records to out, as read_many would read them. The
-    // records the file holds go from the file's view to out without being
-    // copied by the program, where the system can show files so.
+    // Appends the given records to out, as read_many would read them. Runs
+    // the file holds are read in blocks, kept as kept blocks are until the
+    // file closes or keep_blocks(false), and go from there to out without
+    // another copy, many to a write.
     void copy_many(const std::int32_t* numbers, std::size_t n, FileAppender& out, std::uint8_t blank);
     // Writes `n` consecutive records starting at record `first`.
     void write(std::int64_t first, const std::uint8_t* data, std::int64_t n = 1);
@@ -100,10 +102,10 @@ private:
 
     void seek(std::int64_t offset);
     void fetch(std::int64_t offset, std::uint8_t* out, std::size_t n);
-    void fetch_blocks(std::int64_t offset, std::uint8_t* out, std::size_t n);
-    bool fetch_viewed(std::int64_t offset, std::uint8_t* out, std::size_t n);
-    const std::uint8_t* viewed(std::int64_t offset, std::size_t n);
-    void forget_view();
+    // The n bytes at `offset` among the kept blocks, read as needed; nullptr
+    // when they are not all in the file itself.
+    const std::uint8_t* kept(std::int64_t offset, std::size_t n);
+    void forget_kept();
     void put(std::int64_t offset, const std::uint8_t* data, std::size_t n);
     // Where record `first` starts; throws when the file cannot be written.
     std::int64_t writable_offset(std::int64_t first) const {
@@ -123,21 +125,17 @@ private:
     std::int64_t bytes_ = 0;   // with the gathered writes
     std::int64_t on_disk_ = 0; // what the file itself holds
     bool keep_blocks_ = false;
-    struct Block {
-        std::unique_ptr<std::uint8_t[]> bytes; // left uninitialised: the file fills it
-        std::size_t size = 0;                  // 0 = not read
-    };
-    std::vector<Block> blocks_; // by block number
-    // Where the system can show the file in memory, kept blocks are read
-    // from that view instead: nothing is copied or allocated for them.
-    std::unique_ptr<system_io::FileView> view_;
-    bool view_tried_ = false;
+    // The kept blocks, each at its own offset in one piece of memory, so that
+    // a run across blocks lies in one piece; room for the whole file is set
+    // aside, and a block is read when it is first needed.
+    std::unique_ptr<system_io::LargeMemory> kept_;
+    std::vector<std::size_t> kept_bytes_; // bytes read of each block: 0 = not read
     bool gather_ = false;
     std::vector<Piece> pending_;
     Bytes spare_;
     std::size_t gathered_ = 0;
     std::vector<std::uint8_t> scratch_; // copy_many's runs that are read
-    std::vector<std::string_view> pieces_; // copy_many's runs that are written from the view
+    std::vector<std::string_view> pieces_; // copy_many's runs that are written from the kept blocks
 };
 
 // A new file written from start to end through a large buffer (an existing

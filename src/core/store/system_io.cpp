@@ -1,14 +1,10 @@
 #include "store/system_io.hpp"
 
-#include <algorithm>
-#include <utility>
-
 #if defined(__unix__) || defined(__APPLE__)
 #include <cerrno>
 #include <climits>
 #include <sys/mman.h>
 #include <sys/uio.h>
-#include <unistd.h>
 #define SAPORIA_POSIX_IO 1
 #endif
 
@@ -52,59 +48,35 @@ bool write_pieces(std::FILE* file, const std::string_view* pieces, std::size_t n
     return true;
 }
 
-FileView::FileView(std::FILE* file, std::int64_t size) {
-#if defined(SAPORIA_POSIX_IO)
-    if (!file || size <= 0) return;
-    const int fd = fileno(file);
-    if (fd < 0) return;
-    // Mapped page by page as it is read: a few records of a big file cost
-    // no more than those pages.
-    void* p = mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (p == MAP_FAILED) return;
-    data_ = static_cast<const std::uint8_t*>(p);
-    size_ = size;
-#else
-    (void)file;
-    (void)size;
-#endif
-}
-
-void FileView::populate(std::int64_t offset, std::int64_t n) const {
-#if defined(__linux__) && defined(MADV_POPULATE_READ)
-    if (!data_ || n <= 0) return;
-    const auto page = static_cast<std::int64_t>(sysconf(_SC_PAGESIZE));
-    const std::int64_t from = page > 0 ? offset / page * page : offset;
-    const std::int64_t to = std::min(size_, offset + n);
-    if (from < 0 || from >= to) return;
-    // Older systems refuse the advice; the pages are then mapped as they are read.
-    madvise(const_cast<std::uint8_t*>(data_) + from, static_cast<std::size_t>(to - from), MADV_POPULATE_READ);
-#else
-    (void)offset;
-    (void)n;
-#endif
-}
-
-FileView::~FileView() { release(); }
-
-FileView::FileView(FileView&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
-
-FileView& FileView::operator=(FileView&& other) noexcept {
-    if (this != &other) {
-        release();
-        data_ = std::exchange(other.data_, nullptr);
-        size_ = std::exchange(other.size_, 0);
+LargeMemory::LargeMemory(std::size_t size) : size_(size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Aligned to the large page, so that even the first and last are large.
+    constexpr std::size_t kLargePage = 2 << 20;
+    if (size >= kLargePage) {
+        const std::size_t rounded = (size + kLargePage - 1) / kLargePage * kLargePage;
+        void* p = mmap(nullptr, rounded + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p != MAP_FAILED) {
+            mapped_ = p;
+            mapped_size_ = rounded + kLargePage;
+            const auto at = (reinterpret_cast<std::uintptr_t>(p) + kLargePage - 1) & ~(kLargePage - 1);
+            data_ = reinterpret_cast<std::uint8_t*>(at);
+            // Advice only: without it the memory still works, in small pages.
+            madvise(data_, rounded, MADV_HUGEPAGE);
+            return;
+        }
     }
-    return *this;
+#endif
+    data_ = new std::uint8_t[size == 0 ? 1 : size];
 }
 
-void FileView::release() {
+LargeMemory::~LargeMemory() {
 #if defined(SAPORIA_POSIX_IO)
-    // The view never writes: the cast only matches munmap's signature.
-    if (data_) munmap(const_cast<std::uint8_t*>(data_), static_cast<std::size_t>(size_));
+    if (mapped_) {
+        munmap(mapped_, mapped_size_);
+        return;
+    }
 #endif
-    data_ = nullptr;
-    size_ = 0;
+    delete[] data_;
 }
 
 } // namespace sap::system_io

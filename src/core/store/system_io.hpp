@@ -1,9 +1,8 @@
 #pragma once
 // The few things the operating system does faster than a program can through
 // the standard library: writing many pieces of memory with one call, and
-// showing a whole file in memory. The
-// record layer is their only user; each answers "cannot" where the system
-// offers no such thing, and the record layer then does the work itself.
+// handing out large buffers in large pages. Where the system offers no such
+// thing, each falls back on the standard library.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,29 +15,25 @@ namespace sap::system_io {
 // Returns false when they could not all be written (errno tells why).
 bool write_pieces(std::FILE* file, const std::string_view* pieces, std::size_t n);
 
-// A read-only view of the first `size` bytes of an open file, or nothing
-// (data() == nullptr) where the system cannot show files so. The file must
-// not shrink while the view lives.
-class FileView {
+// Memory for large buffers that are filled once and read many times, laid
+// out in large pages where the system has them: touching fresh memory page by
+// small page can cost more than filling it. Left as it is, not zeroed; never
+// moves.
+class LargeMemory {
 public:
-    FileView() = default;
-    FileView(std::FILE* file, std::int64_t size);
-    ~FileView();
-    FileView(const FileView&) = delete;
-    FileView& operator=(const FileView&) = delete;
-    FileView(FileView&& other) noexcept;
-    FileView& operator=(FileView&& other) noexcept;
+    explicit LargeMemory(std::size_t size);
+    ~LargeMemory();
+    LargeMemory(const LargeMemory&) = delete;
+    LargeMemory& operator=(const LargeMemory&) = delete;
 
-    const std::uint8_t* data() const { return data_; }
-    std::int64_t size() const { return size_; }
-    // Maps the n bytes at `offset` now rather than page by page as they are
-    // read, where the system can; a hint only.
-    void populate(std::int64_t offset, std::int64_t n) const;
+    std::uint8_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
 
 private:
-    void release();
-    const std::uint8_t* data_ = nullptr;
-    std::int64_t size_ = 0;
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    void* mapped_ = nullptr; // what the system handed out, when it did
+    std::size_t mapped_size_ = 0;
 };
 
 } // namespace sap::system_io
