@@ -257,6 +257,17 @@ TEST(OwnExportFile, AGlancedRecipeGivesTheWorkingCopysBlock) {
     c.ingredient_count = static_cast<int>(std::size(lines));
     c.directions = "  Mix.\r\nBake.   ";
     b.store->write_recipe();
+    // No decimal point anywhere: only a fraction character, as older files
+    // store them, changes a line.
+    c.name = "MILK";
+    c.ingredients[0] = pad_to("1/2\tcup\tmilk", kIngredientLineLength);
+    c.ingredients[1] = pad_to("2\tcup\tflour", kIngredientLineLength);
+    c.ingredient_count = 2;
+    c.directions = "Stir.";
+    b.store->write_recipe();
+    const std::string stored = pad_to("\xBD\tcup\tmilk", kIngredientLineLength);
+    b.book->file(Cookbook::FileId::Ingredients)
+        .write(c.pointers.ingredient_records[0], reinterpret_cast<const std::uint8_t*>(stored.data()));
     b.import_fixture("own_export/two_recipes.exp");
     AmountOptions decimals;
     decimals.decimals = true;
@@ -264,11 +275,12 @@ TEST(OwnExportFile, AGlancedRecipeGivesTheWorkingCopysBlock) {
     short_form.short_form = true;
     for (const AmountOptions& display : {AmountOptions{}, decimals, short_form}) {
         b.store->display = display;
-        for (int r = 1; r <= 3; ++r) {
-            std::string viewed;
+        for (int r = 1; r <= 4; ++r) {
+            GrowBuffer<char> viewed;
             append_export_block(b.store->glance_recipe(r), viewed);
             b.store->read_recipe(r);
-            EXPECT_EQ(viewed, write_export_block(b.store->current)) << r << (display.decimals ? " decimals" : "");
+            EXPECT_EQ(std::string_view(viewed.data(), viewed.size()), write_export_block(b.store->current))
+                << r << (display.decimals ? " decimals" : "");
         }
     }
 }

@@ -458,6 +458,13 @@ void make_short_form(std::string& line) {
     replace_first_in(line, "3/4", std::string_view(&kThreeQuartersChar, 1), start);
 }
 
+bool lines_shown_as_stored(std::string_view lines, const AmountOptions& options) {
+    // A line changes only under the other options, for a decimal point in
+    // its amount or for a fraction character.
+    return !options.decimals && !options.short_form && lines.find('.') == std::string_view::npos &&
+           !holds_fraction_character(lines);
+}
+
 bool holds_fraction_character(std::string_view line) {
     // Nearly every line holds none of the three characters, which are
     // neighbours: one pass over the line for all three tells so.

@@ -103,6 +103,10 @@ AmountEntryResult normalise_amount_entry(std::string_view text, const AmountOpti
 std::string prepare_line_for_display(std::string_view line, const AmountOptions& options);
 // The same into `out`, reusing its storage (line must not lie inside out).
 void prepare_line_for_display(std::string_view line, const AmountOptions& options, std::string& out);
+// Whether prepare_line_for_display leaves every one of `lines` (stored lines
+// one after another) as it stands: one look for a whole recipe's lines, which
+// nearly always holds.
+bool lines_shown_as_stored(std::string_view lines, const AmountOptions& options);
 
 // Only the first occurrence of each of 1/4, 1/2, 3/4 (in that order) anywhere
 // in the line is swapped, except in an amount that holds a range ("1/2-3/4"),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 
 #include "store/text.hpp"
 
@@ -15,77 +16,115 @@ const std::string& export_separator() {
 
 namespace {
 
+// Where a block is laid down: a string that grows, or room set aside that
+// is known to be large enough, written with no checks.
+struct StringSink {
+    std::string& out;
+    void put(std::string_view text) { out += text; }
+    void put(char c) { out += c; }
+};
+
+struct RoomSink {
+    char* at;
+    void put(std::string_view text) {
+        // A stored ingredient line is copied at its known length, without a call.
+        if (text.size() == kIngredientLineLength) std::memcpy(at, text.data(), kIngredientLineLength);
+        else std::memcpy(at, text.data(), text.size());
+        at += text.size();
+    }
+    void put(char c) { *at++ = c; }
+};
+
 // Appends the text trimmed, with every space inside it turned into a dash.
-void append_dashed(std::string& out, std::string_view text) {
-    for (char c : spaces_trimmed(text)) out += c == ' ' ? '-' : c;
+void put_dashed(StringSink& out, std::string_view text) {
+    for (char c : spaces_trimmed(text)) out.put(c == ' ' ? '-' : c);
+}
+
+void put_dashed(RoomSink& out, std::string_view text) {
+    char* from = out.at;
+    out.put(spaces_trimmed(text));
+    std::replace(from, out.at, ' ', '-');
+}
+
+constexpr std::string_view kEol = "\r\n";
+
+// The block of one recipe from its parts; line(i) gives ingredient line i.
+template <typename Sink, typename Line>
+void put_block(Sink& out, std::string_view name, std::string_view category, std::string_view subcategory,
+               std::string_view serves, int ingredient_count, Line line, std::string_view directions) {
+    out.put(export_separator());
+    out.put(kEol);
+    out.put(kEol);
+    name = name.substr(0, 40);
+    out.put(name);
+    for (std::size_t i = name.size(); i < 40; ++i) out.put(' ');
+    out.put(kEol);
+    put_dashed(out, category);
+    out.put(' ');
+    put_dashed(out, subcategory);
+    out.put(kEol);
+    for (char c : serves)
+        if (c != ' ') out.put(c);
+    out.put(kEol);
+    out.put(kEol);
+    for (int i = 0; i < ingredient_count && i < kMaxIngredientLines; ++i) {
+        const std::string_view text = line(i);
+        // Nearly every line starts with its amount.
+        if (text.size() == kIngredientLineLength && text[0] == ' ' && trailing_spaces_trimmed(text).empty()) continue;
+        out.put(text);
+        out.put(kEol);
+    }
+    out.put(kEol);
+    out.put(spaces_trimmed(directions));
+    out.put(kEol);
+    out.put("+++");
+    out.put(kEol);
 }
 
 } // namespace
 
 std::string export_category_line(const std::string& category, const std::string& subcategory) {
     std::string out;
-    append_dashed(out, category);
-    out += ' ';
-    append_dashed(out, subcategory);
+    StringSink sink{out};
+    put_dashed(sink, category);
+    sink.put(' ');
+    put_dashed(sink, subcategory);
     return out;
 }
 
-namespace {
-
-// The block of one recipe from its parts; line(i) gives ingredient line i.
-template <typename Line>
-void append_block(std::string& out, std::string_view name, std::string_view category, std::string_view subcategory,
-                  std::string_view serves, int ingredient_count, Line line, std::string_view directions) {
-    constexpr std::string_view eol = "\r\n";
-    out += export_separator();
-    out += eol;
-    out += eol;
-    name = name.substr(0, 40);
-    out.append(name).append(40 - name.size(), ' ');
-    out += eol;
-    append_dashed(out, category);
-    out += ' ';
-    append_dashed(out, subcategory);
-    out += eol;
-    for (char c : serves)
-        if (c != ' ') out += c;
-    out += eol;
-    out += eol;
-    for (int i = 0; i < ingredient_count && i < kMaxIngredientLines; ++i) {
-        const std::string_view text = line(i);
-        if (text.size() == kIngredientLineLength && text.find_first_not_of(' ') == std::string_view::npos) continue;
-        out += text;
-        out += eol;
-    }
-    out += eol;
-    out += spaces_trimmed(directions);
-    out += eol;
-    out += "+++";
-    out += eol;
-}
-
-} // namespace
-
 void append_export_block(const CurrentRecipe& recipe, std::string& out) {
-    append_block(out, recipe.name, recipe.category, recipe.subcategory, recipe.serves, recipe.ingredient_count,
-                 [&](int i) -> std::string_view { return recipe.ingredients[static_cast<std::size_t>(i)]; },
-                 recipe.directions);
+    StringSink sink{out};
+    put_block(sink, recipe.name, recipe.category, recipe.subcategory, recipe.serves, recipe.ingredient_count,
+              [&](int i) -> std::string_view { return recipe.ingredients[static_cast<std::size_t>(i)]; },
+              recipe.directions);
 }
 
-void append_export_block(const RecipeGlance& recipe, std::string& out) {
+void append_export_block(const RecipeGlance& recipe, GrowBuffer<char>& out) {
     const IndexRecord& rec = *recipe.index;
-    // As the working copy holds them: stored dashes read as spaces.
-    std::array<char, 25> category, subcategory;
-    auto shown = [](std::string_view stored, std::array<char, 25>& buf) {
-        stored = stored.substr(0, buf.size());
-        std::replace_copy(stored.begin(), stored.end(), buf.begin(), '-', ' ');
-        return std::string_view(buf.data(), stored.size());
+    // The working copy reads stored dashes as spaces, which the block trims
+    // and turns back into dashes: the stored text trimmed of both, as it is.
+    auto shown = [](std::string_view stored) {
+        auto blank = [](char c) { return c == ' ' || c == '-'; };
+        // Padding first, eight spaces at a time.
+        std::size_t from = 0, to = trailing_spaces_trimmed(stored).size();
+        while (to > 0 && blank(stored[to - 1])) --to;
+        while (from < to && blank(stored[from])) ++from;
+        return stored.substr(from, to - from);
     };
     char digits[8];
     const auto serves = std::to_chars(digits, digits + sizeof digits, rec.serves);
-    append_block(out, rec.name, shown(rec.category, category), shown(rec.subcategory, subcategory),
-                 std::string_view(digits, static_cast<std::size_t>(serves.ptr - digits)), recipe.ingredient_count,
-                 [&](int i) { return recipe.line(i); }, recipe.directions);
+    const int lines = std::min(recipe.ingredient_count, kMaxIngredientLines);
+    // Every part at its longest, so that the block is laid down unchecked.
+    const std::string_view category = shown(rec.category), subcategory = shown(rec.subcategory);
+    std::size_t most = export_separator().size() + 40 + category.size() + 1 + subcategory.size() + sizeof digits +
+                       recipe.directions.size() + 3 + 8 * kEol.size();
+    for (int i = 0; i < lines; ++i) most += recipe.line(i).size() + kEol.size();
+    RoomSink sink{out.extend(most)};
+    const char* start = sink.at;
+    put_block(sink, rec.name, category, subcategory,
+              std::string_view(digits, static_cast<std::size_t>(serves.ptr - digits)), lines,
+              [&](int i) { return recipe.line(i); }, recipe.directions);
+    out.cut(out.size() - most + static_cast<std::size_t>(sink.at - start));
 }
 
 std::string write_export_block(const CurrentRecipe& recipe) {

@@ -2,6 +2,7 @@
 // One recipe as a block of the export file: the layout the import reads back.
 #include <string>
 
+#include "store/grow_buffer.hpp"
 #include "store/recipe.hpp"
 
 namespace sap {
@@ -19,6 +20,6 @@ std::string write_export_block(const CurrentRecipe& recipe);
 void append_export_block(const CurrentRecipe& recipe, std::string& out);
 // The block of a recipe read with glance_recipe, the same bytes as from the
 // working copy after read_recipe.
-void append_export_block(const RecipeGlance& recipe, std::string& out);
+void append_export_block(const RecipeGlance& recipe, GrowBuffer<char>& out);
 
 } // namespace sap

@@ -33,30 +33,35 @@ int export_recipes(RecipeStore& store, const std::vector<int>& records, const st
     std::setvbuf(file.get(), nullptr, _IONBF, 0);
     // The recipes lie all over the files in list order. They are read a
     // window of the list at a time in the files' order, which passes over
-    // the files front to back, and written in the list's order; the window
-    // bounds the memory the blocks wait in.
-    constexpr std::size_t kWindow = 8192;
+    // the files front to back, and written in the list's order. A window
+    // holds a whole cookbook: then the pass is one steady run through each
+    // file, which the processor reads ahead of; the window only bounds the
+    // memory the blocks wait in for longer lists.
+    constexpr std::size_t kWindow = 32768;
     Cookbook::Hold hold(store.book(), true);
     const auto total = static_cast<std::int64_t>(records.size());
     int written = 0;
-    std::string blocks;
+    GrowBuffer<char> blocks;
     // Room for a window of blocks of common length from the start: grown
     // step by step, the memory would be copied and first touched over again.
     blocks.reserve(std::min(kWindow, records.size()) * 2048);
-    std::vector<std::size_t> order, start, end;
+    std::vector<std::uint64_t> order;
+    std::vector<std::size_t> start, end;
     std::vector<std::exception_ptr> failed;
     std::vector<std::string_view> pieces;
     for (std::size_t first = 0; first < records.size(); first += kWindow) {
         const std::size_t n = std::min(kWindow, records.size() - first);
+        // Each place in the window under its record number, sorted as one number.
         order.resize(n);
-        for (std::size_t i = 0; i < n; ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return records[first + a] < records[first + b]; });
+        for (std::size_t i = 0; i < n; ++i)
+            order[i] = static_cast<std::uint64_t>(static_cast<std::uint32_t>(records[first + i])) << 32 | i;
+        std::sort(order.begin(), order.end());
         blocks.clear();
         start.assign(n, 0);
         end.assign(n, 0);
         failed.assign(n, nullptr);
-        for (std::size_t i : order) {
+        for (std::uint64_t key : order) {
+            const auto i = static_cast<std::size_t>(key & 0xFFFFFFFFu);
             start[i] = blocks.size();
             try {
                 append_export_block(store.glance_recipe(records[first + i]), blocks);

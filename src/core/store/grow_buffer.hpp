@@ -7,11 +7,16 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <utility>
+
+#include "store/system_io.hpp"
 
 namespace sap {
 
 template <typename T> class GrowBuffer {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>);
+
 public:
     GrowBuffer() = default;
     GrowBuffer(const GrowBuffer& o) { append(o.data(), o.size()); }
@@ -23,25 +28,32 @@ public:
         return *this;
     }
     GrowBuffer(GrowBuffer&& o) noexcept
-        : data_(std::move(o.data_)), size_(std::exchange(o.size_, 0)), capacity_(std::exchange(o.capacity_, 0)) {}
+        : small_(std::move(o.small_)), large_(std::move(o.large_)), data_(std::exchange(o.data_, nullptr)),
+          size_(std::exchange(o.size_, 0)), capacity_(std::exchange(o.capacity_, 0)) {}
     GrowBuffer& operator=(GrowBuffer&& o) noexcept {
-        data_ = std::move(o.data_);
+        small_ = std::move(o.small_);
+        large_ = std::move(o.large_);
+        data_ = std::exchange(o.data_, nullptr);
         size_ = std::exchange(o.size_, 0);
         capacity_ = std::exchange(o.capacity_, 0);
         return *this;
     }
 
-    T* data() { return data_.get(); }
-    const T* data() const { return data_.get(); }
+    T* data() { return data_; }
+    const T* data() const { return data_; }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     void clear() { size_ = 0; }
     // Keeps the first `n` (no more than there are).
     void cut(std::size_t n) { size_ = std::min(n, size_); }
+    // Room for `n` in all without growing again.
+    void reserve(std::size_t n) {
+        if (n > capacity_) grow(n - size_);
+    }
     // Room for `n` more at the end.
     T* extend(std::size_t n) {
         if (capacity_ - size_ < n) grow(n);
-        T* room = data_.get() + size_;
+        T* room = data_ + size_;
         size_ += n;
         return room;
     }
@@ -57,13 +69,28 @@ public:
 private:
     void grow(std::size_t n) {
         const std::size_t capacity = std::max({size_ + n, capacity_ * 2, std::size_t{64}});
-        std::unique_ptr<T[]> grown(new T[capacity]);
-        if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_ * sizeof(T));
-        data_ = std::move(grown);
+        // Megabytes are set aside in large pages; fewer bytes, as usual.
+        constexpr std::size_t kLarge = 2 << 20;
+        std::unique_ptr<T[]> small;
+        std::unique_ptr<system_io::LargeMemory> large;
+        T* grown;
+        if (capacity * sizeof(T) >= kLarge) {
+            large = std::make_unique<system_io::LargeMemory>(capacity * sizeof(T));
+            grown = reinterpret_cast<T*>(large->data());
+        } else {
+            small.reset(new T[capacity]);
+            grown = small.get();
+        }
+        if (size_ > 0) std::memcpy(grown, data_, size_ * sizeof(T));
+        small_ = std::move(small);
+        large_ = std::move(large);
+        data_ = grown;
         capacity_ = capacity;
     }
 
-    std::unique_ptr<T[]> data_;
+    std::unique_ptr<T[]> small_;
+    std::unique_ptr<system_io::LargeMemory> large_;
+    T* data_ = nullptr;
     std::size_t size_ = 0, capacity_ = 0;
 };
 

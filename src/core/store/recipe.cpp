@@ -261,9 +261,19 @@ void RecipeStore::fill_current(int record, Problems* problems, bool as_stored) {
 const RecipeGlance& RecipeStore::glance_recipe(int record, Problems* problems) {
     load(record, problems);
     glance_.index = &book_.record(record);
-    glance_.ingredient_count = loaded_.pointers.ingredient_count;
-    for (int i = 0; i < glance_.ingredient_count; ++i)
-        prepare_line_for_display(loaded_line(i), display, glance_.lines[static_cast<std::size_t>(i)]);
+    const int count = glance_.ingredient_count = loaded_.pointers.ingredient_count;
+    const bool as_stored = lines_shown_as_stored(
+        {reinterpret_cast<const char*>(loaded_.line_bytes), static_cast<std::size_t>(count) * kIngredientLineLength},
+        display);
+    for (int i = 0; i < count; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (as_stored) {
+            glance_.shown[k] = loaded_line(i);
+        } else {
+            prepare_line_for_display(loaded_line(i), display, glance_.lines[k]);
+            glance_.shown[k] = glance_.lines[k];
+        }
+    }
     glance_.directions = loaded_.directions;
     return glance_;
 }

@@ -51,8 +51,10 @@ struct RecipeGlance {
     int ingredient_count = 0;
     std::string_view directions;
     // Ingredient line i (below ingredient_count) in the display form.
-    std::string_view line(int i) const { return lines[static_cast<std::size_t>(i)]; }
+    std::string_view line(int i) const { return shown[static_cast<std::size_t>(i)]; }
 
+    // Where each line is: as stored, or in `lines` when its display form differs.
+    std::array<std::string_view, kMaxIngredientLines> shown;
     std::array<std::string, kMaxIngredientLines> lines;
 };
 

@@ -252,6 +252,7 @@ void RecordFile::put(std::int64_t offset, const std::uint8_t* data, std::size_t 
     try {
         const std::size_t allowed = WriteFault::allow(path_, n);
         seek(offset);
+        unflushed_ = true;
         if (std::fwrite(data, 1, allowed, file_) != allowed) throw StoreError("Cannot write " + path_ + ": " + why());
         WriteFault::wrote(path_, allowed, n);
     } catch (...) {
@@ -319,7 +320,11 @@ void RecordFile::flush() {
         spare_ = std::move(pieces.front().bytes);
         spare_.clear();
     }
-    if (file_ && writable_ && std::fflush(file_) != 0) throw StoreError("Cannot write " + path_ + ": " + why());
+    // Nothing written since the last time: nothing to hand over (a pass
+    // that only reads ends an operation per recipe).
+    if (!unflushed_) return;
+    unflushed_ = false;
+    if (std::fflush(file_) != 0) throw StoreError("Cannot write " + path_ + ": " + why());
 }
 
 FileAppender::FileAppender(std::string path) : path_(std::move(path)) {

@@ -122,6 +122,7 @@ private:
     std::size_t length_;
     std::FILE* file_ = nullptr;
     bool writable_ = false;
+    bool unflushed_ = false; // written to since the last flush()
     std::int64_t bytes_ = 0;   // with the gathered writes
     std::int64_t on_disk_ = 0; // what the file itself holds
     bool keep_blocks_ = false;
