@@ -107,6 +107,7 @@ void RecordFile::keep_blocks(bool on) {
 void RecordFile::forget_kept() {
     kept_.reset();
     kept_bytes_.clear();
+    ahead_.clear();
 }
 
 const std::uint8_t* RecordFile::kept(std::int64_t offset, std::size_t n) {
@@ -195,8 +196,8 @@ void RecordFile::read_many(const std::int32_t* numbers, std::size_t n, std::uint
 
 void RecordFile::copy_many(const std::int32_t* numbers, std::size_t n, FileAppender& out, std::uint8_t blank) {
     const auto len = static_cast<std::int64_t>(length_);
-    // Runs the file holds are read in blocks and written straight from them,
-    // many to a write; the rest are read through the program.
+    // Runs the file holds are read a block at a time and written straight
+    // from there, many to a write; the rest are read through the program.
     std::vector<std::string_view>& pieces = pieces_;
     pieces.clear();
     std::int64_t gathered = 0;
@@ -206,6 +207,28 @@ void RecordFile::copy_many(const std::int32_t* numbers, std::size_t n, FileAppen
         pieces.clear();
         gathered = 0;
     };
+    // Unless blocks are kept anyway, one block ahead is read into the same
+    // memory over and over: it stays in the processor's cache, and no fresh
+    // memory is touched for a pass over the whole file.
+    auto held = [&](std::int64_t offset, std::int64_t bytes) -> const std::uint8_t* {
+        if (keep_blocks_) return kept(offset, static_cast<std::size_t>(bytes));
+        if (offset >= ahead_at_ && offset + bytes <= ahead_at_ + static_cast<std::int64_t>(ahead_.size()))
+            return ahead_.data() + (offset - ahead_at_);
+        // The pieces waiting lie in the block about to be read over.
+        write_pieces();
+        const auto size = static_cast<std::size_t>(std::min(on_disk_ - offset, std::max(bytes, kBlock)));
+        ahead_.clear();
+        // Room for two blocks: enough to be set aside in large pages.
+        ahead_.reserve(static_cast<std::size_t>(2 * kBlock));
+        std::uint8_t* room = ahead_.extend(size);
+        seek(offset);
+        if (std::fread(room, 1, size, file_) != size) {
+            ahead_.clear();
+            throw StoreError("Cannot read " + path_ + ": " + why());
+        }
+        ahead_at_ = offset;
+        return room;
+    };
     std::size_t i = 0;
     while (i < n) {
         std::size_t j = i + 1;
@@ -213,9 +236,8 @@ void RecordFile::copy_many(const std::int32_t* numbers, std::size_t n, FileAppen
         const auto run = static_cast<std::int64_t>(j - i);
         const std::int64_t offset = (static_cast<std::int64_t>(numbers[i]) - 1) * len;
         // Only bytes the file itself holds: gathered writes are not in it yet.
-        const std::uint8_t* at = numbers[i] >= 1 && offset + run * len <= on_disk_ && pending_.empty()
-                                     ? kept(offset, static_cast<std::size_t>(run * len))
-                                     : nullptr;
+        const std::uint8_t* at =
+            numbers[i] >= 1 && offset + run * len <= on_disk_ && pending_.empty() ? held(offset, run * len) : nullptr;
         if (at) {
             pieces.emplace_back(reinterpret_cast<const char*>(at), static_cast<std::size_t>(run * len));
             gathered += run * len;
@@ -232,6 +254,7 @@ void RecordFile::copy_many(const std::int32_t* numbers, std::size_t n, FileAppen
 }
 
 void RecordFile::forget_blocks(std::int64_t offset, std::size_t n) {
+    ahead_.clear();
     if (kept_bytes_.empty() || n == 0) return;
     const auto first = static_cast<std::size_t>(offset / kBlock);
     const auto last = static_cast<std::size_t>((offset + static_cast<std::int64_t>(n) - 1) / kBlock);
@@ -331,7 +354,8 @@ FileAppender::FileAppender(std::string path) : path_(std::move(path)) {
     file_ = std::fopen(path_.c_str(), "wb");
     if (!file_) throw StoreError("Cannot create " + path_ + ": " + why());
     std::setvbuf(file_, nullptr, _IONBF, 0);
-    buf_.reserve(static_cast<std::size_t>(kBlock));
+    // Twice the block it fills: enough to be set aside in large pages.
+    buf_.reserve(static_cast<std::size_t>(2 * kBlock));
 }
 
 FileAppender::~FileAppender() {
@@ -349,7 +373,7 @@ void FileAppender::add(const void* data, std::size_t n) {
         return;
     }
     if (buf_.size() + n > static_cast<std::size_t>(kBlock)) drain();
-    buf_.insert(buf_.end(), p, p + n);
+    buf_.append(p, n);
 }
 
 void FileAppender::put(const std::uint8_t* data, std::size_t n) {

@@ -67,9 +67,9 @@ public:
     void read_many(const std::int32_t* numbers, std::size_t n, std::uint8_t* out, std::uint8_t blank,
                    std::vector<std::size_t>* missing = nullptr);
     // Appends the given records to out, as read_many would read them. Runs
-    // the file holds are read in blocks, kept as kept blocks are until the
-    // file closes or keep_blocks(false), and go from there to out without
-    // another copy, many to a write.
+    // the file holds are read a block at a time (among the kept blocks when
+    // they are kept) and go from there to out without another copy, many to
+    // a write.
     void copy_many(const std::int32_t* numbers, std::size_t n, FileAppender& out, std::uint8_t blank);
     // Writes `n` consecutive records starting at record `first`.
     void write(std::int64_t first, const std::uint8_t* data, std::int64_t n = 1);
@@ -136,7 +136,9 @@ private:
     Bytes spare_;
     std::size_t gathered_ = 0;
     std::vector<std::uint8_t> scratch_; // copy_many's runs that are read
-    std::vector<std::string_view> pieces_; // copy_many's runs that are written from the kept blocks
+    std::vector<std::string_view> pieces_; // copy_many's runs that are written from where they were read
+    Bytes ahead_;                          // copy_many's block read ahead, when blocks are not kept
+    std::int64_t ahead_at_ = 0;            // its offset in the file
 };
 
 // A new file written from start to end through a large buffer (an existing
@@ -163,7 +165,7 @@ private:
 
     std::string path_;
     std::FILE* file_ = nullptr;
-    std::vector<std::uint8_t> buf_;
+    GrowBuffer<std::uint8_t> buf_;
     std::int64_t written_ = 0;
 };
 
