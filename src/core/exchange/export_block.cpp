@@ -114,10 +114,11 @@ void append_export_block(const RecipeGlance& recipe, GrowBuffer<char>& out) {
     char digits[8];
     const auto serves = std::to_chars(digits, digits + sizeof digits, rec.serves);
     const int lines = std::min(recipe.ingredient_count, kMaxIngredientLines);
-    // Every part at its longest, so that the block is laid down unchecked.
+    // Every part at its longest, so that the block is laid down unchecked:
+    // nine line ends besides the ingredient lines' own.
     const std::string_view category = shown(rec.category), subcategory = shown(rec.subcategory);
     std::size_t most = export_separator().size() + 40 + category.size() + 1 + subcategory.size() + sizeof digits +
-                       recipe.directions.size() + 3 + 8 * kEol.size();
+                       recipe.directions.size() + 3 + 9 * kEol.size();
     for (int i = 0; i < lines; ++i) most += recipe.line(i).size() + kEol.size();
     RoomSink sink{out.extend(most)};
     const char* start = sink.at;
