@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
-
 #include <filesystem>
+#include <random>
 #include <vector>
 
 #include "store/cookbook.hpp"
@@ -230,6 +232,60 @@ TEST(RecordLayer, KeptBlocksFollowWhatIsWritten) {
     EXPECT_EQ(read_all_records(f), "AAAAbbbbcccc");
     RecordFile other(p, 4, RecordFile::Mode::ReadOnly);
     EXPECT_EQ(read_all_records(other), "AAAAbbbbcccc");
+}
+
+// A pass over a file of many blocks is read ahead on a thread of its own:
+// whatever the order of the reads, and whatever is written meanwhile, every
+// record reads as the file holds it.
+TEST(RecordLayer, KeptBlocksReadAheadGiveTheRecordsOfTheFile) {
+    TempDir dir;
+    const std::string p = dir / "r.kbx";
+    constexpr std::size_t kLength = 4096;
+    constexpr int kRecords = 20 * 256; // twenty blocks of a megabyte
+    auto record = [](int r, char mark) {
+        std::string s(kLength, mark);
+        std::snprintf(s.data(), 16, "%08d", r);
+        return s;
+    };
+    {
+        std::string all;
+        for (int r = 1; r <= kRecords; ++r) all += record(r, 'a');
+        spit(p, all);
+    }
+    auto check = [&](RecordFile& f, int r, char mark) {
+        const std::uint8_t* at = f.seen(r, 1);
+        ASSERT_NE(at, nullptr) << r;
+        ASSERT_EQ(std::string(reinterpret_cast<const char*>(at), kLength), record(r, mark)) << r;
+    };
+    std::vector<int> shuffled(kRecords);
+    for (int r = 1; r <= kRecords; ++r) shuffled[static_cast<std::size_t>(r - 1)] = r;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    struct Order {
+        const char* name;
+        std::vector<int> records;
+    };
+    std::vector<int> forward(kRecords);
+    for (int r = 1; r <= kRecords; ++r) forward[static_cast<std::size_t>(r - 1)] = r;
+    for (const Order& order : {Order{"front to back", forward}, Order{"shuffled", shuffled}}) {
+        SCOPED_TRACE(order.name);
+        RecordFile f(p, kLength);
+        f.keep_blocks(true);
+        for (int r : order.records) check(f, r, 'a');
+    }
+    // A write half-way through a pass, into blocks being read ahead, and
+    // past the end.
+    RecordFile f(p, kLength);
+    f.keep_blocks(true);
+    for (int r = 1; r <= kRecords / 2; ++r) check(f, r, 'a');
+    const std::string changed = record(kRecords / 2 + 300, 'b'), added = record(kRecords + 1, 'c');
+    f.write(kRecords / 2 + 300, reinterpret_cast<const std::uint8_t*>(changed.data()));
+    f.write(kRecords + 1, reinterpret_cast<const std::uint8_t*>(added.data()));
+    for (int r = kRecords / 2 + 1; r <= kRecords + 1; ++r)
+        check(f, r, r == kRecords / 2 + 300 ? 'b' : r > kRecords ? 'c' : 'a');
+    // Closed in the middle of a pass, with reads still handed over.
+    RecordFile partly(p, kLength);
+    partly.keep_blocks(true);
+    for (int r = 1; r <= 3 * 256; ++r) check(partly, r, 'a');
 }
 
 // Records looked at in place are the records read, and never stale: nothing

@@ -1,6 +1,10 @@
 #include "store/record_file.hpp"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -91,6 +95,7 @@ RecordFile::RecordFile(std::string path, std::size_t record_length, Mode mode)
 }
 
 RecordFile::~RecordFile() {
+    stop_read_ahead();
     if (file_) std::fclose(file_);
 }
 
@@ -104,9 +109,107 @@ void RecordFile::keep_blocks(bool on) {
     if (!on) forget_kept();
 }
 
+// Reads handed over by the program, done on a thread of their own in the
+// order they came, while the program works on what it has. Each read is
+// followed through one number (see `ReadState`): whoever needs the bytes
+// first reads them, so a read the thread has not begun never holds anyone up.
+struct RecordFile::ReadAhead {
+    struct Job {
+        std::int64_t offset;
+        std::size_t size;
+        std::uint8_t* into;
+        ReadState* state;
+        std::int64_t ticket;
+    };
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Job> jobs;
+    bool stop = false;
+    std::thread thread;
+
+    explicit ReadAhead(std::FILE* file) {
+        thread = std::thread([this, file] {
+            for (;;) {
+                Job job;
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    wake.wait(lock, [&] { return stop || !jobs.empty(); });
+                    if (stop) return;
+                    job = jobs.front();
+                    jobs.pop_front();
+                }
+                // Taken over meanwhile, or meant for memory used since for another read.
+                std::int64_t queued = queued_state(job.ticket);
+                if (!job.state->compare_exchange_strong(queued, kBeingRead, std::memory_order_acquire)) continue;
+                // A read that fails here is left to whoever needs the bytes,
+                // who reads them again and reports why.
+                const bool read = system_io::read_at(file, job.offset, job.into, job.size);
+                job.state->store(read ? static_cast<std::int64_t>(job.size) : 0, std::memory_order_release);
+                job.state->notify_all();
+            }
+        });
+    }
+    void add(const Job& job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            jobs.push_back(job);
+        }
+        wake.notify_one();
+    }
+    void finish() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+};
+
+void RecordFile::stop_read_ahead() {
+    if (!read_ahead_) return;
+    read_ahead_->finish();
+    read_ahead_.reset();
+}
+
+void RecordFile::read_ahead(std::int64_t offset, std::size_t n, std::uint8_t* into, ReadState& state) {
+    if (!system_io::can_read_at()) return;
+    if (!read_ahead_) read_ahead_ = std::make_unique<ReadAhead>(file_);
+    const std::int64_t ticket = ++tickets_;
+    state.store(queued_state(ticket), std::memory_order_relaxed);
+    read_ahead_->add({offset, n, into, &state, ticket});
+}
+
+void RecordFile::await_read(std::int64_t offset, std::size_t n, std::uint8_t* into, ReadState& state) {
+    for (;;) {
+        std::int64_t had = state.load(std::memory_order_acquire);
+        if (had >= static_cast<std::int64_t>(n)) return;
+        // The thread reading ahead is at it: it is nearly done.
+        if (had == kBeingRead) {
+            state.wait(kBeingRead, std::memory_order_acquire);
+            continue;
+        }
+        // Not read yet, read while the file was shorter, or not begun by the thread.
+        if (!state.compare_exchange_weak(had, kBeingRead, std::memory_order_acquire)) continue;
+        try {
+            seek(offset);
+            if (std::fread(into, 1, n, file_) != n) throw StoreError("Cannot read " + path_ + ": " + why());
+        } catch (...) {
+            state.store(0, std::memory_order_release);
+            state.notify_all();
+            throw;
+        }
+        state.store(static_cast<std::int64_t>(n), std::memory_order_release);
+        state.notify_all();
+        return;
+    }
+}
+
 void RecordFile::forget_kept() {
+    stop_read_ahead();
     kept_.reset();
-    kept_bytes_.clear();
+    kept_bytes_.reset();
+    kept_count_ = kept_queued_ = kept_reads_ = 0;
     ahead_.clear();
 }
 
@@ -118,18 +221,31 @@ const std::uint8_t* RecordFile::kept(std::int64_t offset, std::size_t n) {
         // every block read again as needed.
         forget_kept();
         kept_ = std::make_unique<system_io::LargeMemory>(static_cast<std::size_t>(on_disk_));
-        kept_bytes_.assign(static_cast<std::size_t>((on_disk_ + kBlock - 1) / kBlock), 0);
+        kept_count_ = static_cast<std::size_t>((on_disk_ + kBlock - 1) / kBlock);
+        kept_bytes_ = std::make_unique<ReadState[]>(kept_count_);
+        for (std::size_t b = 0; b < kept_count_; ++b) kept_bytes_[b].store(0, std::memory_order_relaxed);
     }
-    for (std::int64_t b = offset / kBlock; b * kBlock < end; ++b) {
-        const std::int64_t start = b * kBlock;
-        std::size_t& read = kept_bytes_[static_cast<std::size_t>(b)];
-        // Not read yet, or read while the file was shorter.
-        if (static_cast<std::int64_t>(read) >= std::min(end, start + kBlock) - start) continue;
-        const auto size = static_cast<std::size_t>(std::min(kBlock, on_disk_ - start));
-        read = 0;
-        seek(start);
-        if (std::fread(kept_->data() + start, 1, size, file_) != size) throw StoreError("Cannot read " + path_ + ": " + why());
-        read = size;
+    auto block_size = [&](std::size_t b) {
+        return static_cast<std::size_t>(std::min(kBlock, on_disk_ - static_cast<std::int64_t>(b) * kBlock));
+    };
+    const auto last = static_cast<std::size_t>((end - 1) / kBlock);
+    // A few blocks past the last one needed go to the reading ahead once a
+    // pass is under way: a look at a few records reads only what it needs.
+    constexpr std::size_t kAhead = 8;
+    if (kept_reads_ >= 2) {
+        for (std::size_t b = std::max(kept_queued_, last + 1); b < std::min(last + 1 + kAhead, kept_count_); ++b)
+            if (kept_bytes_[b].load(std::memory_order_relaxed) == 0)
+                read_ahead(static_cast<std::int64_t>(b) * kBlock, block_size(b), kept_->data() + b * kBlock, kept_bytes_[b]);
+        kept_queued_ = std::max(kept_queued_, std::min(last + 1 + kAhead, kept_count_));
+    }
+    for (auto b = static_cast<std::size_t>(offset / kBlock); b <= last; ++b) {
+        const std::int64_t start = static_cast<std::int64_t>(b) * kBlock;
+        // Only as much of a block as the file held when it was last read may be there.
+        const auto need = static_cast<std::size_t>(std::min(end, start + kBlock) - start);
+        if (kept_bytes_[b].load(std::memory_order_acquire) < static_cast<std::int64_t>(need)) {
+            await_read(start, block_size(b), kept_->data() + start, kept_bytes_[b]);
+            ++kept_reads_;
+        }
     }
     return kept_->data() + offset;
 }
@@ -255,10 +371,10 @@ void RecordFile::copy_many(const std::int32_t* numbers, std::size_t n, FileAppen
 
 void RecordFile::forget_blocks(std::int64_t offset, std::size_t n) {
     ahead_.clear();
-    if (kept_bytes_.empty() || n == 0) return;
+    if (!kept_bytes_ || n == 0) return;
     const auto first = static_cast<std::size_t>(offset / kBlock);
     const auto last = static_cast<std::size_t>((offset + static_cast<std::int64_t>(n) - 1) / kBlock);
-    for (std::size_t b = first; b <= last && b < kept_bytes_.size(); ++b) kept_bytes_[b] = 0;
+    for (std::size_t b = first; b <= last && b < kept_count_; ++b) kept_bytes_[b].store(0, std::memory_order_relaxed);
 }
 
 void RecordFile::measure_after_failure() {
@@ -272,6 +388,8 @@ void RecordFile::measure_after_failure() {
 }
 
 void RecordFile::put(std::int64_t offset, const std::uint8_t* data, std::size_t n) {
+    // What was read ahead may no longer be what the file holds.
+    stop_read_ahead();
     try {
         const std::size_t allowed = WriteFault::allow(path_, n);
         seek(offset);

@@ -8,6 +8,7 @@
 // runs are looked at where they lie) and
 // gathered writes (writes wait in memory, joined where they meet, until
 // flush()). Reads always see what was written, gathered or not.
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -83,7 +84,10 @@ public:
     // what really reached it, and nothing stays gathered.
     void flush();
 
-    // Keep the blocks read in memory for as long as the file is open.
+    // Keep the blocks read in memory for as long as the file is open. Once
+    // a pass over a large file has begun, a thread of its own reads the
+    // blocks after the last one needed, a few ahead, while the program works
+    // on those it has: the next run is then mostly there when it is needed.
     void keep_blocks(bool on);
     // Gather writes in memory until flush(). Turning it off writes nothing:
     // flush first.
@@ -106,6 +110,19 @@ private:
     // when they are not all in the file itself.
     const std::uint8_t* kept(std::int64_t offset, std::size_t n);
     void forget_kept();
+    // The state of a read of a block: the bytes read (0: none), kBeingRead
+    // while it runs, or queued_state(ticket) while it waits for the thread
+    // reading ahead.
+    using ReadState = std::atomic<std::int64_t>;
+    static constexpr std::int64_t kBeingRead = -1;
+    static constexpr std::int64_t queued_state(std::int64_t ticket) { return -1 - ticket; }
+    // Waits for the reading ahead to stop, when it runs.
+    void stop_read_ahead();
+    // Hands the thread reading ahead a read of `n` bytes at `offset` into `into`.
+    void read_ahead(std::int64_t offset, std::size_t n, std::uint8_t* into, ReadState& state);
+    // Sees to it that those `n` bytes are there: waits for the read under
+    // way, or reads them here when none is.
+    void await_read(std::int64_t offset, std::size_t n, std::uint8_t* into, ReadState& state);
     void put(std::int64_t offset, const std::uint8_t* data, std::size_t n);
     // Where record `first` starts; throws when the file cannot be written.
     std::int64_t writable_offset(std::int64_t first) const {
@@ -130,7 +147,13 @@ private:
     // a run across blocks lies in one piece; room for the whole file is set
     // aside, and a block is read when it is first needed.
     std::unique_ptr<system_io::LargeMemory> kept_;
-    std::vector<std::size_t> kept_bytes_; // bytes read of each block: 0 = not read
+    std::unique_ptr<ReadState[]> kept_bytes_; // of each block
+    std::size_t kept_count_ = 0;
+    std::size_t kept_queued_ = 0; // the blocks before it went to the reading ahead
+    std::size_t kept_reads_ = 0;  // blocks that were not there when needed
+    struct ReadAhead;
+    std::unique_ptr<ReadAhead> read_ahead_;
+    std::int64_t tickets_ = 0;
     bool gather_ = false;
     std::vector<Piece> pending_;
     Bytes spare_;

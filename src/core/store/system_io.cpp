@@ -5,6 +5,7 @@
 #include <climits>
 #include <sys/mman.h>
 #include <sys/uio.h>
+#include <unistd.h>
 #define SAPORIA_POSIX_IO 1
 #endif
 
@@ -46,6 +47,34 @@ bool write_pieces(std::FILE* file, const std::string_view* pieces, std::size_t n
     for (std::size_t i = 0; i < n; ++i)
         if (std::fwrite(pieces[i].data(), 1, pieces[i].size(), file) != pieces[i].size()) return false;
     return true;
+}
+
+bool can_read_at() {
+#if defined(SAPORIA_POSIX_IO)
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool read_at(std::FILE* file, std::int64_t offset, std::uint8_t* out, std::size_t n) {
+#if defined(SAPORIA_POSIX_IO)
+    const int fd = fileno(file);
+    while (n > 0 && fd >= 0) {
+        const ssize_t got = pread(fd, out, n, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        out += got;
+        offset += got;
+        n -= static_cast<std::size_t>(got);
+    }
+    return n == 0;
+#else
+    (void)file;
+    (void)offset;
+    (void)out;
+    return n == 0;
+#endif
 }
 
 LargeMemory::LargeMemory(std::size_t size) : size_(size) {

@@ -15,6 +15,12 @@ namespace sap::system_io {
 // Returns false when they could not all be written (errno tells why).
 bool write_pieces(std::FILE* file, const std::string_view* pieces, std::size_t n);
 
+// Reads n bytes at `offset` without moving the file's position, so that
+// another thread may read the same file meanwhile. False when they could not
+// all be read, or when the system offers no such read (see can_read_at).
+bool read_at(std::FILE* file, std::int64_t offset, std::uint8_t* out, std::size_t n);
+bool can_read_at();
+
 // Memory for large buffers that are filled once and read many times, laid
 // out in large pages where the system has them: touching fresh memory page by
 // small page can cost more than filling it. Left as it is, not zeroed; never
