@@ -230,9 +230,10 @@ const std::uint8_t* RecordFile::kept(std::int64_t offset, std::size_t n) {
     };
     const auto last = static_cast<std::size_t>((end - 1) / kBlock);
     // A few blocks past the last one needed go to the reading ahead once a
-    // pass is under way: a look at a few records reads only what it needs.
+    // pass is under way, half of them at a time: a look at a few records
+    // reads only what it needs.
     constexpr std::size_t kAhead = 8;
-    if (kept_reads_ >= 2) {
+    if (kept_reads_ >= 2 && last + 1 + kAhead / 2 > kept_queued_ && kept_queued_ < kept_count_) {
         for (std::size_t b = std::max(kept_queued_, last + 1); b < std::min(last + 1 + kAhead, kept_count_); ++b)
             if (kept_bytes_[b].load(std::memory_order_relaxed) == 0)
                 read_ahead(static_cast<std::int64_t>(b) * kBlock, block_size(b), kept_->data() + b * kBlock, kept_bytes_[b]);
