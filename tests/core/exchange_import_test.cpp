@@ -209,7 +209,7 @@ TEST(ImportRecipe, DirectionsGrowAsAStringDoes) {
 }
 
 TEST(ImportLines, TextFactsWhereverTheByteStandsAndHoweverTheTextIsCut) {
-    // Bytes are looked at in blocks (of 16 or 64): each byte stands at a
+    // Bytes are looked at in blocks (of 16, 32 or 64): each byte stands at a
     // block's first and last place, in the short rest after the blocks, and
     // alone.
     struct Case {
@@ -231,11 +231,12 @@ TEST(ImportLines, TextFactsWhereverTheByteStandsAndHoweverTheTextIsCut) {
         {' ', {}},
     };
     for (const Case& c : cases) {
-        for (std::size_t at : {std::size_t{0}, std::size_t{63}, std::size_t{64}, std::size_t{127}, std::size_t{150}}) {
+        for (std::size_t at : {std::size_t{0}, std::size_t{63}, std::size_t{64}, std::size_t{127}, std::size_t{150},
+                               std::size_t{159}}) {
             std::string text(160, 'a');
             for (std::size_t i = 20; i < text.size(); i += 20) text[i] = '\n';
             text[at] = c.byte;
-            for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{64}, text.size()}) {
+            for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{50}, std::size_t{64}, text.size()}) {
                 TextFacts got;
                 for (std::size_t from = 0; from < text.size(); from += piece) got.add(std::string_view(text).substr(from, piece));
                 const std::string where = std::to_string(static_cast<unsigned char>(c.byte)) + " at " +

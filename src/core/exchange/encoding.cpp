@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace sap {
 
@@ -345,6 +348,36 @@ template <typename Look> std::size_t each_sixteen(std::size_t n, Look&& look) {
 } // namespace
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+namespace {
+
+// The look at a plain piece thirty-two bytes at a time, on processors that
+// can, with the look for a CR in the same pass: whether every byte is plain
+// text or a line end, and whether one is a CR. The bytes after the last
+// whole look are left to the caller.
+__attribute__((target("avx2"))) std::size_t glance_wide(const unsigned char* p, std::size_t n, bool& plain,
+                                                        bool& carriage) {
+    const __m256i space = _mm256_set1_epi8(0x20), lf = _mm256_set1_epi8('\n'), ret = _mm256_set1_epi8('\r');
+    __m256i odd = _mm256_setzero_si256(), crs = odd;
+    std::size_t at = 0;
+    for (; at + 32 <= n; at += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at));
+        const __m256i is_cr = _mm256_cmpeq_epi8(v, ret);
+        const __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(v, lf), is_cr);
+        // Below 20 hex as signed numbers: control characters and bytes with their high bit set.
+        odd = _mm256_or_si256(odd, _mm256_andnot_si256(ends, _mm256_cmpgt_epi8(space, v)));
+        crs = _mm256_or_si256(crs, is_cr);
+    }
+    plain = _mm256_testz_si256(odd, odd);
+    carriage = !_mm256_testz_si256(crs, crs);
+    return at;
+}
+
+const bool kWideGlance = __builtin_cpu_supports("avx2");
+
+} // namespace
+#endif
+
 void TextFacts::add(std::string_view piece) {
     const auto holds = [&](char c) { return std::memchr(piece.data(), c, piece.size()) != nullptr; };
     const auto* p = reinterpret_cast<const unsigned char*>(piece.data());
@@ -357,7 +390,21 @@ void TextFacts::add(std::string_view piece) {
     // Nearly every piece is plain text: one quick look at every byte tells
     // that none is a control character or has its high bit set (both are
     // below 20 hex as signed numbers), and a search finds a CR or not.
-    // Sixteen bytes at a time.
+    // Sixteen bytes at a time, or thirty-two.
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kWideGlance) {
+        bool plain = false, carriage_seen = false;
+        std::size_t k = glance_wide(p, n, plain, carriage_seen);
+        for (; plain && k < n; ++k) {
+            plain = (p[k] >= 0x20 && p[k] < 0x80) || p[k] == '\n' || p[k] == '\r';
+            carriage_seen = carriage_seen || p[k] == '\r';
+        }
+        if (plain) {
+            cr = cr || carriage_seen;
+            return;
+        }
+    } else
+#endif
     {
         const __m128i space = _mm_set1_epi8(0x20), lf = _mm_set1_epi8('\n'), ret = _mm_set1_epi8('\r');
         __m128i odd = _mm_setzero_si128();

@@ -148,13 +148,16 @@ struct ImportedRecipe {
     void add_directions_line(std::string_view text, std::string_view then = {}) {
         if (directions_length > kImportDirectionsLimit) return;
         // Taken together, as one text: the limit never falls between them.
+        // Room for all of it at once, then each part laid into it.
         const std::size_t at = directions.size();
-        directions.append(text);
-        directions.append(then);
+        char* room = directions.extend(text.size() + then.size() + 2);
+        if (!text.empty()) std::memcpy(room, text.data(), text.size());
+        room += text.size();
+        for (char c : then) *room++ = c;
+        room[0] = '\r';
+        room[1] = '\n';
         if (controls_possible()) blank_direction_controls(at);
         directions_length += text.size() + then.size();
-        directions.push_back('\r');
-        directions.push_back('\n');
     }
     // The same without the line break (formats whose directions are one paragraph).
     void add_directions_text(std::string_view text);

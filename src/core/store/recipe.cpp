@@ -143,18 +143,20 @@ template <std::size_t N, typename Encode> void put_record(RecordFile& f, std::in
 // A field as stored: cut or padded with spaces to its whole width.
 template <std::size_t N> void put_padded(FixedText<N>& field, std::string_view text) {
     char bytes[N];
-    const std::size_t n = std::min(text.size(), N);
-    std::copy_n(text.begin(), n, bytes);
-    std::fill(bytes + n, bytes + N, ' ');
+    std::memset(bytes, ' ', N);
+    if (!text.empty()) std::memcpy(bytes, text.data(), std::min(text.size(), N));
     field.assign(bytes, N);
 }
 
 // A category as stored: trimmed, inner spaces as dashes.
 template <std::size_t N> void put_category(FixedText<N>& field, std::string_view shown) {
-    char dashed[N];
+    char bytes[N];
+    std::memset(bytes, ' ', N);
     const std::string_view trimmed = spaces_trimmed(shown).substr(0, N);
-    std::replace_copy(trimmed.begin(), trimmed.end(), dashed, ' ', '-');
-    put_padded(field, std::string_view(dashed, trimmed.size()));
+    if (!trimmed.empty()) std::memcpy(bytes, trimmed.data(), trimmed.size());
+    for (std::size_t i = 0; i < trimmed.size(); ++i)
+        if (bytes[i] == ' ') bytes[i] = '-';
+    field.assign(bytes, N);
 }
 
 // Ends a file operation even when it fails half-way.

@@ -7,10 +7,51 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define SAPORIA_WIDE_LOOKS 1
+#endif
 
 namespace sap {
 
+#if defined(SAPORIA_WIDE_LOOKS)
+namespace {
+
+// has_byte_below thirty-two bytes a look, on processors that can: a
+// recipe's records, looked through for every recipe of an export, run to
+// hundreds of bytes. Texts shorter than a look take the usual way.
+__attribute__((target("avx2"))) bool has_byte_below_wide(std::string_view s, unsigned char below, unsigned char flip) {
+    const std::size_t n = s.size();
+    const char* p = s.data();
+    const __m256i turn = _mm256_set1_epi8(static_cast<char>(flip ^ 0x80));
+    const __m256i limit = _mm256_set1_epi8(static_cast<char>(below ^ 0x80));
+#define SAPORIA_BELOW_AT(at)                                                                                         \
+    _mm256_cmpgt_epi8(limit, _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + (at))), turn))
+    std::size_t i = 0;
+    for (; i + 128 <= n; i += 128) {
+        const __m256i found = _mm256_or_si256(_mm256_or_si256(SAPORIA_BELOW_AT(i), SAPORIA_BELOW_AT(i + 32)),
+                                              _mm256_or_si256(SAPORIA_BELOW_AT(i + 64), SAPORIA_BELOW_AT(i + 96)));
+        if (!_mm256_testz_si256(found, found)) return true;
+    }
+    for (; i + 32 <= n; i += 32) {
+        const __m256i found = SAPORIA_BELOW_AT(i);
+        if (!_mm256_testz_si256(found, found)) return true;
+    }
+    // The last bytes in one look that overlaps the ones before.
+    const __m256i found = SAPORIA_BELOW_AT(n - 32);
+#undef SAPORIA_BELOW_AT
+    return !_mm256_testz_si256(found, found);
+}
+
+const bool kWideLooks = __builtin_cpu_supports("avx2");
+
+} // namespace
+#endif
+
 bool has_byte_below(std::string_view s, unsigned char below, unsigned char flip) {
+#if defined(SAPORIA_WIDE_LOOKS)
+    if (s.size() >= 32 && kWideLooks) return has_byte_below_wide(s, below, flip);
+#endif
     // A byte below `below` borrows through its high bit in the subtraction,
     // which only a byte that had that bit clear can show; a borrow from the
     // byte beneath only comes after a byte that was below already.
