@@ -209,8 +209,11 @@ void RecipeStore::load(int record, Problems* problems) {
     RecordFile& pf = book_.file(Cookbook::FileId::Pointers);
     std::uint8_t buf[PointerRecord::kLength];
     PointerRecord& p = loaded_.pointers;
-    if (pf.read(record, buf)) {
-        p = PointerRecord::decode(buf);
+    // Decoded where it lies when it can be looked at there.
+    if (const std::uint8_t* at = pf.seen(record, 1)) {
+        p.decode_into(at);
+    } else if (pf.read(record, buf)) {
+        p.decode_into(buf);
     } else {
         p = PointerRecord{};
         if (problems)

@@ -85,11 +85,15 @@ void PointerRecord::encode(std::uint8_t* out) const {
 
 PointerRecord PointerRecord::decode(const std::uint8_t* in) {
     PointerRecord r;
-    r.ingredient_count = get_i32(in + kIngredientCountAt);
-    get_i32s(in + kIngredientRecordsAt, r.ingredient_records);
-    r.direction_count = get_i32(in + kDirectionCountAt);
-    get_i32s(in + kDirectionRecordsAt, r.direction_records);
+    r.decode_into(in);
     return r;
+}
+
+void PointerRecord::decode_into(const std::uint8_t* in) {
+    ingredient_count = get_i32(in + kIngredientCountAt);
+    get_i32s(in + kIngredientRecordsAt, ingredient_records);
+    direction_count = get_i32(in + kDirectionCountAt);
+    get_i32s(in + kDirectionRecordsAt, direction_records);
 }
 
 PictureRecord PictureRecord::defaults() {

@@ -49,6 +49,8 @@ struct PointerRecord {
 
     void encode(std::uint8_t* out) const;
     static PointerRecord decode(const std::uint8_t* in);
+    // The same into this record, without a copy of the whole.
+    void decode_into(const std::uint8_t* in);
     bool operator==(const PointerRecord&) const = default;
 };
 
