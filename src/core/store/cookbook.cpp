@@ -30,7 +30,7 @@ Cookbook::Cookbook(std::string dir) : dir_(as_cookbook_dir(std::move(dir))) {}
 
 Cookbook::~Cookbook() = default;
 
-RecordFile& Cookbook::file(FileId id) {
+RecordFile& Cookbook::open_file(FileId id) {
     static constexpr const char* names[] = {kIndexFile, kPointersFile, kIngredientsFile, kDirectionsFile};
     static constexpr std::size_t lengths[] = {IndexRecord::kLength, PointerRecord::kLength, kIngredientLineLength,
                                               kDirectionChunkLength};

@@ -148,7 +148,11 @@ public:
     std::size_t batch_bytes = kBatchBytes;
 
     enum class FileId { Index, Pointers, Ingredients, Directions };
-    RecordFile& file(FileId id);
+    // Inline: a pass over many recipes asks for a file several times a recipe.
+    RecordFile& file(FileId id) {
+        const auto& f = files_[static_cast<std::size_t>(id)];
+        return f ? *f : open_file(id);
+    }
     // Ends one operation: flushes (in a batch, once enough has gathered), and
     // closes the files unless a Hold is alive. When a batch cannot be
     // written, the RecipeIndex is cut back to the records in index.kbx, so
@@ -173,6 +177,7 @@ private:
     std::string dir_;
     std::vector<IndexRecord> index_;
     std::unique_ptr<RecordFile> files_[4];
+    RecordFile& open_file(FileId id);
     int holds_ = 0;
     int batches_ = 0;
     bool keep_blocks_ = false;

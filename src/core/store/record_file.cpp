@@ -453,7 +453,7 @@ std::uint8_t* RecordFile::gather_room(std::int64_t first, std::int64_t n) {
     return room;
 }
 
-void RecordFile::flush() {
+void RecordFile::flush_now() {
     if (!pending_.empty()) {
         std::vector<Piece> pieces;
         pieces.swap(pending_);
@@ -462,8 +462,7 @@ void RecordFile::flush() {
         spare_ = std::move(pieces.front().bytes);
         spare_.clear();
     }
-    // Nothing written since the last time: nothing to hand over (a pass
-    // that only reads ends an operation per recipe).
+    // Nothing written since the last time: nothing to hand over.
     if (!unflushed_) return;
     unflushed_ = false;
     if (std::fflush(file_) != 0) throw StoreError("Cannot write " + path_ + ": " + why());

@@ -81,8 +81,11 @@ public:
     std::uint8_t* gather_room(std::int64_t first, std::int64_t n);
     // Writes what was gathered, in the order it was written, and hands
     // everything to the operating system. After a failure the file counts
-    // what really reached it, and nothing stays gathered.
-    void flush();
+    // what really reached it, and nothing stays gathered. Inline: a pass
+    // that only reads ends an operation per recipe, with nothing to flush.
+    void flush() {
+        if (!pending_.empty() || unflushed_) flush_now();
+    }
 
     // Keep the blocks read in memory for as long as the file is open. Once
     // a pass over a large file has begun, a thread of its own reads the
@@ -105,6 +108,7 @@ private:
     };
 
     void seek(std::int64_t offset);
+    void flush_now();
     void fetch(std::int64_t offset, std::uint8_t* out, std::size_t n);
     // The n bytes at `offset` among the kept blocks, read as needed; nullptr
     // when they are not all in the file itself.
