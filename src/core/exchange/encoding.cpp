@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "store/text.hpp"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -373,8 +375,6 @@ __attribute__((target("avx2"))) std::size_t glance_wide(const unsigned char* p, 
     return at;
 }
 
-const bool kWideGlance = __builtin_cpu_supports("avx2");
-
 } // namespace
 #endif
 
@@ -392,7 +392,7 @@ void TextFacts::add(std::string_view piece) {
     // below 20 hex as signed numbers), and a search finds a CR or not.
     // Sixteen bytes at a time, or thirty-two.
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (kWideGlance) {
+    if (wide_looks()) {
         bool plain = false, carriage_seen = false;
         std::size_t k = glance_wide(p, n, plain, carriage_seen);
         for (; plain && k < n; ++k) {

@@ -43,14 +43,25 @@ __attribute__((target("avx2"))) bool has_byte_below_wide(std::string_view s, uns
     return !_mm256_testz_si256(found, found);
 }
 
-const bool kWideLooks = __builtin_cpu_supports("avx2");
-
 } // namespace
 #endif
 
+bool wide_looks() {
+#if defined(SAPORIA_WIDE_LOOKS)
+    // Asked once; the answer stands for the whole run.
+    static const bool wide = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return wide;
+#else
+    return false;
+#endif
+}
+
 bool has_byte_below(std::string_view s, unsigned char below, unsigned char flip) {
 #if defined(SAPORIA_WIDE_LOOKS)
-    if (s.size() >= 32 && kWideLooks) return has_byte_below_wide(s, below, flip);
+    if (s.size() >= 32 && wide_looks()) return has_byte_below_wide(s, below, flip);
 #endif
     // A byte below `below` borrows through its high bit in the subtraction,
     // which only a byte that had that bit clear can show; a borrow from the

@@ -43,6 +43,9 @@ std::string pad_to(std::string_view s, std::size_t width);
 // for "is there a control character" (0, 20 hex) or "one of three
 // neighbouring bytes" (the first of them, 3), eight bytes at a time.
 bool has_byte_below(std::string_view s, unsigned char below, unsigned char flip = 0);
+// Whether the processor looks at thirty-two bytes at a time (x86-64 with
+// AVX2): the byte looks here and in the import take the wider way then.
+bool wide_looks();
 
 // Replaces every occurrence of one byte by another.
 std::string replace_char(std::string_view s, char from, char to);
