@@ -1,15 +1,15 @@
 #include "store/record_file.hpp"
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <thread>
 
 #include "store/system_io.hpp"
 
@@ -119,7 +119,6 @@ struct RecordFile::ReadAhead {
         std::size_t size;
         std::uint8_t* into;
         ReadState* state;
-        std::int64_t ticket;
     };
     std::mutex mutex;
     std::condition_variable wake;
@@ -138,8 +137,8 @@ struct RecordFile::ReadAhead {
                     job = jobs.front();
                     jobs.pop_front();
                 }
-                // Taken over meanwhile, or meant for memory used since for another read.
-                std::int64_t queued = queued_state(job.ticket);
+                // Read meanwhile by whoever needed it first.
+                std::int64_t queued = kQueued;
                 if (!job.state->compare_exchange_strong(queued, kBeingRead, std::memory_order_acquire)) continue;
                 // A read that fails here is left to whoever needs the bytes,
                 // who reads them again and reports why.
@@ -175,9 +174,8 @@ void RecordFile::stop_read_ahead() {
 void RecordFile::read_ahead(std::int64_t offset, std::size_t n, std::uint8_t* into, ReadState& state) {
     if (!system_io::can_read_at()) return;
     if (!read_ahead_) read_ahead_ = std::make_unique<ReadAhead>(file_);
-    const std::int64_t ticket = ++tickets_;
-    state.store(queued_state(ticket), std::memory_order_relaxed);
-    read_ahead_->add({offset, n, into, &state, ticket});
+    state.store(kQueued, std::memory_order_relaxed);
+    read_ahead_->add({offset, n, into, &state});
 }
 
 void RecordFile::await_read(std::int64_t offset, std::size_t n, std::uint8_t* into, ReadState& state) {

@@ -115,11 +115,9 @@ private:
     const std::uint8_t* kept(std::int64_t offset, std::size_t n);
     void forget_kept();
     // The state of a read of a block: the bytes read (0: none), kBeingRead
-    // while it runs, or queued_state(ticket) while it waits for the thread
-    // reading ahead.
+    // while it runs, or kQueued while it waits for the thread reading ahead.
     using ReadState = std::atomic<std::int64_t>;
-    static constexpr std::int64_t kBeingRead = -1;
-    static constexpr std::int64_t queued_state(std::int64_t ticket) { return -1 - ticket; }
+    static constexpr std::int64_t kBeingRead = -1, kQueued = -2;
     // Waits for the reading ahead to stop, when it runs.
     void stop_read_ahead();
     // Hands the thread reading ahead a read of `n` bytes at `offset` into `into`.
@@ -157,7 +155,6 @@ private:
     std::size_t kept_reads_ = 0;  // blocks that were not there when needed
     struct ReadAhead;
     std::unique_ptr<ReadAhead> read_ahead_;
-    std::int64_t tickets_ = 0;
     bool gather_ = false;
     std::vector<Piece> pending_;
     Bytes spare_;
