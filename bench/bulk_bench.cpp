@@ -19,6 +19,7 @@
 #include "search/main_list.hpp"
 #include "store/compaction.hpp"
 #include "store/deletion.hpp"
+#include "store/system_io.hpp"
 #include "store/text.hpp"
 #include "synthetic.hpp"
 
@@ -249,6 +250,9 @@ void BM_BulkCompactionVersusCopy(benchmark::State& state) {
     }
     Pairing p;
     for (auto _ : state) {
+        // Freeing the replaced files, left by the last compaction to a thread
+        // of its own, is done before anything is timed: it must not slow the floor.
+        system_io::settle_background();
         fs::remove_all(work_dir);
         fs::create_directories(work_dir);
         p.floor(measure([&] {

@@ -5,6 +5,7 @@
 
 #include "book_fixture.hpp"
 #include "store/compaction.hpp"
+#include "store/system_io.hpp"
 
 namespace sap {
 namespace {
@@ -194,9 +195,18 @@ struct Injected : std::runtime_error {
     Injected() : std::runtime_error("injected failure") {}
 };
 
+// The files this process has open, once the background thread has let go
+// of what it was handed.
+std::size_t open_files() {
+    system_io::settle_background();
+    std::error_code ec;
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd", ec), fs::directory_iterator()));
+}
+
 TEST(Compaction, AFailureAtAnyStageLeavesTheOldOrTheNewCookbook) {
     for (std::size_t i = 0; i < kStages.size(); ++i) {
         const std::string& stage = kStages[i];
+        const std::size_t open_before = open_files();
         Five f;
         std::map<std::string, std::string> old_bytes;
         for (const char* name : kFiles) old_bytes[name] = slurp(f.dir / name);
@@ -225,6 +235,9 @@ TEST(Compaction, AFailureAtAnyStageLeavesTheOldOrTheNewCookbook) {
         Opened after = open_and_read(f.dir.path());
         EXPECT_EQ(after.live, before.live) << stage;
         EXPECT_EQ(after.deleted, committed ? 0 : 1) << stage;
+        f.book.release_files();
+        // The old files held through their replacement are let go, however it ended.
+        EXPECT_EQ(open_files(), open_before) << stage;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "store/system_io.hpp"
 #include "store/text.hpp"
 
 namespace sap {
@@ -289,6 +290,7 @@ CompactionReport compact_cookbook(Cookbook& book, const Progress& progress, cons
     const int n = book.record_count();
     CompactionReport report;
     std::vector<MarkerEntry> entries;
+    std::vector<system_io::HeldFile> replaced;
     {
         Cookbook::Hold hold(book);
         const std::int64_t on_disk = book.file(Cookbook::FileId::Index).count();
@@ -323,6 +325,7 @@ CompactionReport compact_cookbook(Cookbook& book, const Progress& progress, cons
             for (std::size_t i = 0; i < 4; ++i) {
                 outs[i]->close();
                 entries.push_back({kPairs[i].copy, kPairs[i].file, outs[i]->size()});
+                system_io::HeldFile(dir + kPairs[i].copy).write_back_later();
             }
             report.index = old_index - entries[0].size;
             report.pointers = old_pointers - entries[1].size;
@@ -350,6 +353,7 @@ CompactionReport compact_cookbook(Cookbook& book, const Progress& progress, cons
                 slots.copy(old, s.length, s.blank, s.pictures, out);
                 out.close();
                 entries.push_back({s.pair.copy, s.pair.file, out.size()});
+                system_io::HeldFile(dir + s.pair.copy).write_back_later();
             }
             if (progress) progress(n + 1, n + 1);
             at("copied");
@@ -360,6 +364,10 @@ CompactionReport compact_cookbook(Cookbook& book, const Progress& progress, cons
             discard();
             throw;
         }
+        // The old files stay open through their replacement: the system
+        // frees what it cached of them when they are let go, on the
+        // background thread, instead of in the renames.
+        for (const auto& e : entries) replaced.emplace_back(dir + e.file);
         book.release_files();
     }
 
@@ -373,6 +381,7 @@ CompactionReport compact_cookbook(Cookbook& book, const Progress& progress, cons
         fs::remove(dir + kCompactionMarker, ec);
         if (ec) throw StoreError("Cannot remove " + dir + kCompactionMarker + ": " + ec.message());
         at("finished");
+        for (auto& f : replaced) f.close_later();
     } catch (...) {
         // The copies are complete and committed: finishing the moves is all
         // that is left. When that fails too, the next load finishes them; the

@@ -1,7 +1,13 @@
 #include "store/system_io.hpp"
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 #if defined(__unix__) || defined(__APPLE__)
 #include <cerrno>
+#include <fcntl.h>
 #include <climits>
 #include <sys/mman.h>
 #include <sys/uio.h>
@@ -107,5 +113,124 @@ LargeMemory::~LargeMemory() {
 #endif
     delete[] data_;
 }
+
+namespace {
+
+// One thread for all the work nobody waits for, done in the order it came.
+// It starts with the first piece of work and runs until the program ends.
+class Background {
+public:
+    struct Job {
+        int fd;
+        bool write_back;
+    };
+
+    static Background& get() {
+        static Background instance;
+        return instance;
+    }
+
+    void add(Job job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+            jobs_.push_back(job);
+            ++handed_;
+        }
+        wake_.notify_all();
+    }
+
+    void settle() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const std::uint64_t wanted = handed_;
+        idle_.wait(lock, [&] { return done_ >= wanted; });
+    }
+
+    ~Background() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+            // What is left at the end is still done: every file handed over is closed.
+            if (jobs_.empty()) return;
+            const Job job = jobs_.front();
+            jobs_.pop_front();
+            lock.unlock();
+            perform(job);
+            lock.lock();
+            ++done_;
+            idle_.notify_all();
+        }
+    }
+
+    static void perform(const Job& job) {
+#if defined(SAPORIA_POSIX_IO)
+#if defined(__linux__)
+        // Only a start: the writes go on without anyone waiting for them.
+        if (job.write_back) sync_file_range(job.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+        ::close(job.fd);
+#else
+        (void)job;
+#endif
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Job> jobs_;
+    std::uint64_t handed_ = 0, done_ = 0;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+} // namespace
+
+HeldFile::HeldFile(const std::string& path) {
+#if defined(SAPORIA_POSIX_IO)
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+#else
+    (void)path;
+#endif
+}
+
+HeldFile::~HeldFile() {
+#if defined(SAPORIA_POSIX_IO)
+    if (fd_ >= 0) ::close(fd_);
+#endif
+}
+
+HeldFile::HeldFile(HeldFile&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+
+HeldFile& HeldFile::operator=(HeldFile&& o) noexcept {
+    if (this != &o) {
+        HeldFile gone(std::move(*this));
+        fd_ = o.fd_;
+        o.fd_ = -1;
+    }
+    return *this;
+}
+
+void HeldFile::close_later() {
+    if (fd_ < 0) return;
+    Background::get().add({fd_, false});
+    fd_ = -1;
+}
+
+void HeldFile::write_back_later() {
+    if (fd_ < 0) return;
+    Background::get().add({fd_, true});
+    fd_ = -1;
+}
+
+void settle_background() { Background::get().settle(); }
 
 } // namespace sap::system_io

@@ -1,11 +1,13 @@
 #pragma once
 // The few things the operating system does faster than a program can through
-// the standard library: writing many pieces of memory with one call, and
-// handing out large buffers in large pages. Where the system offers no such
-// thing, each falls back on the standard library.
+// the standard library: writing many pieces of memory with one call, handing
+// out large buffers in large pages, and leaving to a thread of its own the
+// system's work on replaced files that nobody waits for. Where the system
+// offers no such thing, each falls back on the standard library.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace sap::system_io {
@@ -20,6 +22,38 @@ bool write_pieces(std::FILE* file, const std::string_view* pieces, std::size_t n
 // all be read, or when the system offers no such read (see can_read_at).
 bool read_at(std::FILE* file, std::int64_t offset, std::uint8_t* out, std::size_t n);
 bool can_read_at();
+
+// A file kept open by the program while it is replaced: once the last name
+// of the old file is gone, letting go of it makes the system free what it
+// cached of it, which for a large file takes a while. Closed when the holder
+// goes, or later on the background thread (see close_later).
+class HeldFile {
+public:
+    HeldFile() = default;
+    // Opened for reading; holds nothing when the file cannot be opened.
+    explicit HeldFile(const std::string& path);
+    ~HeldFile();
+    HeldFile(HeldFile&& o) noexcept;
+    HeldFile& operator=(HeldFile&& o) noexcept;
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+    bool held() const { return fd_ >= 0; }
+    // Closed on the background thread, after what was handed to it before.
+    void close_later();
+    // The system starts writing the file's changed bytes to the disk, on the
+    // background thread, and the file is closed there. Renaming a file over
+    // another makes the system start those writes itself, in the rename,
+    // before the old file is replaced: started earlier, they are mostly done
+    // by then.
+    void write_back_later();
+
+private:
+    int fd_ = -1;
+};
+
+// Waits until the background thread has done everything handed to it so far.
+void settle_background();
 
 // Memory for large buffers that are filled once and read many times, laid
 // out in large pages where the system has them: touching fresh memory page by
