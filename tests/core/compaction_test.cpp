@@ -5,7 +5,6 @@
 
 #include "book_fixture.hpp"
 #include "store/compaction.hpp"
-#include "store/system_io.hpp"
 
 namespace sap {
 namespace {
@@ -195,18 +194,10 @@ struct Injected : std::runtime_error {
     Injected() : std::runtime_error("injected failure") {}
 };
 
-// The files this process has open, once the background thread has let go
-// of what it was handed.
-std::size_t open_files() {
-    system_io::settle_background();
-    std::error_code ec;
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd", ec), fs::directory_iterator()));
-}
-
 TEST(Compaction, AFailureAtAnyStageLeavesTheOldOrTheNewCookbook) {
     for (std::size_t i = 0; i < kStages.size(); ++i) {
         const std::string& stage = kStages[i];
-        const std::size_t open_before = open_files();
+        const std::size_t open_before = test::open_file_count();
         Five f;
         std::map<std::string, std::string> old_bytes;
         for (const char* name : kFiles) old_bytes[name] = slurp(f.dir / name);
@@ -237,7 +228,7 @@ TEST(Compaction, AFailureAtAnyStageLeavesTheOldOrTheNewCookbook) {
         EXPECT_EQ(after.deleted, committed ? 0 : 1) << stage;
         f.book.release_files();
         // The old files held through their replacement are let go, however it ended.
-        EXPECT_EQ(open_files(), open_before) << stage;
+        EXPECT_EQ(test::open_file_count(), open_before) << stage;
     }
 }
 

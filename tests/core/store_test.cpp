@@ -357,6 +357,27 @@ TEST(RecordLayer, CopiedRecordsAreTheRecordsRead) {
     }
 }
 
+// Writes started on the background thread every few megabytes change
+// nothing of what the file holds, and leave nothing open behind them.
+TEST(RecordLayer, AnAppenderWritingBackAsItGoesWritesEveryByte) {
+    TempDir dir;
+    const std::size_t open_before = test::open_file_count();
+    std::string expected;
+    {
+        FileAppender out(dir / "big.kbx");
+        out.write_back_as_it_goes();
+        std::string piece(300 << 10, ' ');
+        for (int i = 0; i < 40; ++i) { // 8 MB, in pieces large and small
+            std::fill(piece.begin(), piece.end(), static_cast<char>('a' + i % 26));
+            out.add(piece.data(), i % 3 == 0 ? 1000 : piece.size());
+            expected.append(piece.data(), i % 3 == 0 ? 1000 : piece.size());
+        }
+        out.close();
+    }
+    EXPECT_EQ(slurp(dir / "big.kbx"), expected);
+    EXPECT_EQ(test::open_file_count(), open_before);
+}
+
 TEST(Store, AddingWritesEveryFileByteExact) {
     Book b;
     std::string half = "\xBD";

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include "store/system_io.hpp"
+
 namespace sap::test {
 
 // A fresh directory under the system temporary directory, removed afterwards.
@@ -30,6 +32,15 @@ public:
 private:
     std::string path_;
 };
+
+// The files this process has open, once the background thread has let go
+// of what it was handed.
+inline std::size_t open_file_count() {
+    system_io::settle_background();
+    std::error_code ec;
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/fd", ec), std::filesystem::directory_iterator()));
+}
 
 inline std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -306,6 +306,7 @@ CompactionReport compact_cookbook(Cookbook& book, const Progress& progress, cons
         try {
             FileAppender index(dir + kPairs[0].copy), pointers(dir + kPairs[1].copy), ingredients(dir + kPairs[2].copy),
                 directions(dir + kPairs[3].copy);
+            for (FileAppender* out : {&index, &pointers, &ingredients, &directions}) out->write_back_as_it_goes();
             RecipeCopier copier{book, index, pointers, ingredients, directions};
             constexpr int kBlock = 1024;
             for (int first = 1; first <= n && !report.cancelled; first += kBlock) {

@@ -496,7 +496,15 @@ void FileAppender::put(const std::uint8_t* data, std::size_t n) {
     // A copy in the kernel writes at its own offset and leaves the file's as it was.
     if (std::fseek(file_, static_cast<long>(written_), SEEK_SET) != 0 || std::fwrite(data, 1, n, file_) != n)
         throw StoreError("Cannot write " + path_ + ": " + why());
-    written_ += static_cast<std::int64_t>(n);
+    wrote(static_cast<std::int64_t>(n));
+}
+
+void FileAppender::wrote(std::int64_t n) {
+    written_ += n;
+    constexpr std::int64_t kWriteBackStep = 4 << 20;
+    if (written_back_ < 0 || written_ - written_back_ < kWriteBackStep) return;
+    system_io::HeldFile::of(file_).write_back_later(written_back_, written_ - written_back_);
+    written_back_ = written_;
 }
 
 void FileAppender::drain() {
@@ -511,7 +519,7 @@ void FileAppender::add_pieces(const std::string_view* pieces, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) bytes += static_cast<std::int64_t>(pieces[i].size());
     if (std::fseek(file_, static_cast<long>(written_), SEEK_SET) != 0 || !system_io::write_pieces(file_, pieces, n))
         throw StoreError("Cannot write " + path_ + ": " + why());
-    written_ += bytes;
+    wrote(bytes);
 }
 
 void FileAppender::close() {

@@ -182,15 +182,20 @@ public:
     // anything did not reach it.
     void close();
     std::int64_t size() const { return written_ + static_cast<std::int64_t>(buf_.size()); }
+    // The system starts writing what reaches the file to the disk every few
+    // megabytes, on the background thread, while more is being written.
+    void write_back_as_it_goes() { written_back_ = written_; }
 
 private:
     void drain();
     void put(const std::uint8_t* data, std::size_t n);
+    void wrote(std::int64_t n);
 
     std::string path_;
     std::FILE* file_ = nullptr;
     GrowBuffer<std::uint8_t> buf_;
     std::int64_t written_ = 0;
+    std::int64_t written_back_ = -1; // where the next write-back starts; -1: none
 };
 
 // Reads a whole file; an absent file reads as empty.

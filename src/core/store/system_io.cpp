@@ -123,6 +123,7 @@ public:
     struct Job {
         int fd;
         bool write_back;
+        std::int64_t offset = 0, length = 0;
     };
 
     static Background& get() {
@@ -176,7 +177,7 @@ private:
 #if defined(SAPORIA_POSIX_IO)
 #if defined(__linux__)
         // Only a start: the writes go on without anyone waiting for them.
-        if (job.write_back) sync_file_range(job.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        if (job.write_back) sync_file_range(job.fd, job.offset, job.length, SYNC_FILE_RANGE_WRITE);
 #endif
         ::close(job.fd);
 #else
@@ -202,6 +203,17 @@ HeldFile::HeldFile(const std::string& path) {
 #endif
 }
 
+HeldFile HeldFile::of(std::FILE* file) {
+    HeldFile held;
+#if defined(SAPORIA_POSIX_IO)
+    const int fd = file ? fileno(file) : -1;
+    if (fd >= 0) held.fd_ = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+#else
+    (void)file;
+#endif
+    return held;
+}
+
 HeldFile::~HeldFile() {
 #if defined(SAPORIA_POSIX_IO)
     if (fd_ >= 0) ::close(fd_);
@@ -225,9 +237,9 @@ void HeldFile::close_later() {
     fd_ = -1;
 }
 
-void HeldFile::write_back_later() {
+void HeldFile::write_back_later(std::int64_t offset, std::int64_t length) {
     if (fd_ < 0) return;
-    Background::get().add({fd_, true});
+    Background::get().add({fd_, true, offset, length});
     fd_ = -1;
 }
 

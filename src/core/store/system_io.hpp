@@ -32,6 +32,8 @@ public:
     HeldFile() = default;
     // Opened for reading; holds nothing when the file cannot be opened.
     explicit HeldFile(const std::string& path);
+    // The open file itself, held on its own: it stays open when the caller closes it.
+    static HeldFile of(std::FILE* file);
     ~HeldFile();
     HeldFile(HeldFile&& o) noexcept;
     HeldFile& operator=(HeldFile&& o) noexcept;
@@ -45,8 +47,8 @@ public:
     // background thread, and the file is closed there. Renaming a file over
     // another makes the system start those writes itself, in the rename,
     // before the old file is replaced: started earlier, they are mostly done
-    // by then.
-    void write_back_later();
+    // by then. Only the `length` bytes at `offset`, when a length is given.
+    void write_back_later(std::int64_t offset = 0, std::int64_t length = 0);
 
 private:
     int fd_ = -1;
