@@ -146,12 +146,18 @@ std::vector<std::string> plain_lines(const std::string& text) {
 TEST(ImportLines, RandomTextsReadByTheRules) {
     std::mt19937 random(20261217);
     const char alphabet[] = {'a', 'b', ' ', '\r', '\n', '\x14'};
-    for (int n = 0; n < 20000; ++n) {
-        std::string text(random() % 24, ' ');
-        for (char& c : text) c = alphabet[random() % std::size(alphabet)];
+    for (int n = 0; n < 20050; ++n) {
+        // The last few are long, of long lines, without the character 20
+        // (and half of them without CR): the line ends are looked for many
+        // bytes at a time, a stretch at a time.
+        const bool is_long = n >= 20000;
+        const std::string_view rare = n % 2 ? "ab \n" : "ab \r\n";
+        std::string text(is_long ? random() % 40000 : random() % 24, ' ');
+        for (char& c : text)
+            c = !is_long ? alphabet[random() % std::size(alphabet)] : random() % 30 ? 'a' : rare[random() % rare.size()];
         const std::vector<std::string> expected = plain_lines(text);
         // Piece 0: the whole text at once.
-        for (std::size_t piece : {std::size_t{0}, std::size_t{1} + random() % 5}) {
+        for (std::size_t piece : {std::size_t{0}, std::size_t{1} + random() % (is_long ? 20000 : 5)}) {
             const std::unique_ptr<ImportLineReader> reader =
                 piece == 0 ? std::make_unique<ImportLineReader>(text) : reader_in_pieces(text, piece);
             ImportLineReader& in = *reader;

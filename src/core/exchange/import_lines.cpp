@@ -1,7 +1,12 @@
 #include "exchange/import_lines.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace sap {
 
@@ -28,8 +33,36 @@ void ImportLineReader::note_facts(const TextFacts* known) {
     if (has_dc4_ && owned_.data() != text_.data()) {
         owned_.assign(text_);
         text_ = owned_;
+        forget_lfs();
     }
     writable_ = owned_.data();
+}
+
+void ImportLineReader::find_lfs(std::size_t from) const {
+    forget_lfs();
+    // About a few hundred lines at a time.
+    constexpr std::size_t kStretch = 16 << 10;
+    const char* text = text_.data();
+    const std::size_t end = std::min(text_.size(), from + kStretch);
+    std::size_t at = from;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    auto mask16 = [&](std::size_t i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf))));
+    };
+    for (; at + 64 <= end; at += 64) {
+        std::uint64_t m = mask16(at) | mask16(at + 16) << 16 | mask16(at + 32) << 32 | mask16(at + 48) << 48;
+        for (; m != 0; m &= m - 1) lfs_.push_back(at + static_cast<std::size_t>(__builtin_ctzll(m)));
+    }
+#endif
+    for (; at < end; ++at)
+        if (text[at] == '\n') lfs_.push_back(at);
+    // A stretch without a line end: the search goes on to the next one, or to the end.
+    if (lfs_.empty() && end < text_.size()) {
+        if (const void* next = std::memchr(text + end, '\n', text_.size() - end))
+            lfs_.push_back(static_cast<std::size_t>(static_cast<const char*>(next) - text));
+    }
 }
 
 void ImportLineReader::pull_more(std::size_t keep) const {
@@ -44,6 +77,7 @@ void ImportLineReader::pull_more(std::size_t keep) const {
     text_ = std::string_view(window_.data(), had + n);
     writable_ = window_.data();
     found_from_ = std::string_view::npos;
+    forget_lfs();
     if (note_piece(n)) convert_rest();
 }
 
@@ -80,6 +114,7 @@ void ImportLineReader::convert_rest() const {
     std::vector<char>().swap(window_);
     text_ = owned_;
     writable_ = owned_.data();
+    forget_lfs();
     drained_ = true;
     pull_ = nullptr;
     known_ = std::string::npos;

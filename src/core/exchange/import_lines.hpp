@@ -57,10 +57,14 @@ public:
         // 20 to blank, no lone CR) that ends before the text read so far does:
         // found here with one search. Every other case takes the long way.
         if (!ended_ && !has_dc4_ && !between_) {
-            const char* begin = text_.data() + (pos_ - base_);
+            const std::size_t at = pos_ - base_;
+            const char* begin = text_.data() + at;
             const char* stop = text_.data() + text_.size();
-            const auto* lf = begin == stop ? nullptr
-                                           : static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(stop - begin)));
+            // The next LF from the ones found ahead (a line taken the long
+            // way may have passed some).
+            while (next_lf_ < lfs_.size() && lfs_[next_lf_] < at) ++next_lf_;
+            if (next_lf_ == lfs_.size()) find_lfs(at);
+            const char* lf = next_lf_ < lfs_.size() ? text_.data() + lfs_[next_lf_] : nullptr;
             // A byte after the LF: the line is not the text's last.
             if (lf && lf + 1 < stop) {
                 const char* end = lf;
@@ -70,6 +74,7 @@ public:
                     if (cr) end = lf - 1;
                 }
                 pos_ += static_cast<std::size_t>(lf + 1 - begin);
+                ++next_lf_;
                 return std::string_view(begin, static_cast<std::size_t>(end - begin));
             }
         }
@@ -102,6 +107,16 @@ public:
 private:
     // read() the long way.
     std::string_view read_past();
+    // Finds the LFs of the next stretch of the text from `from` on, all of
+    // them in one look, rather than one search a line: lines are short, and
+    // a search that ends at a different length each time is mispredicted
+    // each time.
+    void find_lfs(std::size_t from) const;
+    // text_ has changed: the LFs found in it no longer count.
+    void forget_lfs() const {
+        lfs_.clear();
+        next_lf_ = 0;
+    }
     // The line starting at `from`: its text and where the next one starts.
     std::string_view line_at(std::size_t from, std::size_t& next) const;
     // The line at `pos`, moving `pos` past it; `end` tells that the text
@@ -148,6 +163,9 @@ private:
     // it, and it is found once for both.
     mutable std::size_t found_from_ = std::string_view::npos, found_next_ = 0;
     mutable std::string_view found_;
+    // Where the LFs ahead lie in text_, and the first not yet passed.
+    mutable std::vector<std::size_t> lfs_;
+    mutable std::size_t next_lf_ = 0;
     mutable bool has_cr_ = true; // whether the text holds a CR anywhere
     mutable bool has_controls_ = true;
     bool ended_ = false;
