@@ -1,5 +1,7 @@
 #include "store/cookbook.hpp"
 
+#include "store/system_io.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -43,12 +45,34 @@ RecordFile& Cookbook::open_file(FileId id) {
     return *files_[i];
 }
 
-void Cookbook::write_gathered() {
+void Cookbook::settle_writes() {
+    if (!writing_) return;
+    const std::shared_ptr<WriteBatch> batch = std::move(writing_);
+    const std::exception_ptr failure = batch->wait();
+    for (auto& f : files_)
+        if (f) f->settle();
+    if (failure) std::rethrow_exception(failure);
+}
+
+void Cookbook::write_gathered(bool go_on) {
     // The records a recipe is made of before the records that name them.
     static constexpr FileId order[] = {FileId::Ingredients, FileId::Directions, FileId::Pointers, FileId::Index};
     try {
-        for (FileId id : order)
-            if (auto& f = files_[static_cast<std::size_t>(id)]) f->flush();
+        // One batch at a time: the next is handed over only once the last
+        // has reached the files, in order, whole.
+        settle_writes();
+        if (go_on && system_io::can_write_at()) {
+            auto batch = std::make_shared<WriteBatch>();
+            for (FileId id : order)
+                if (auto& f = files_[static_cast<std::size_t>(id)]) f->hand_over(batch);
+            if (!batch->empty()) {
+                writing_ = batch;
+                system_io::run_in_background([batch] { batch->write(); });
+            }
+        } else {
+            for (FileId id : order)
+                if (auto& f = files_[static_cast<std::size_t>(id)]) f->flush();
+        }
     } catch (...) {
         // The rest of the batch is lost with the error (written later it
         // could name records that never arrived); the RecipeIndex keeps only
@@ -87,7 +111,7 @@ void Cookbook::end_operation() {
         std::size_t gathered = 0;
         for (auto& f : files_)
             if (f) gathered += f->gathered_bytes();
-        if (gathered >= batch_bytes) write_gathered();
+        if (gathered >= batch_bytes) write_gathered(true);
         return;
     }
     write_gathered();

@@ -171,12 +171,17 @@ public:
 private:
     void close_files();
     // Writes everything gathered, in the order that keeps a kill harmless.
-    void write_gathered();
+    // `go_on`: the work goes on meanwhile, and the writes are handed to a
+    // thread of their own, to be waited for by the next call.
+    void write_gathered(bool go_on = false);
+    // Waits for the writes handed over last, and throws what stopped them.
+    void settle_writes();
     void count_records();
 
     std::string dir_;
     std::vector<IndexRecord> index_;
     std::unique_ptr<RecordFile> files_[4];
+    std::shared_ptr<WriteBatch> writing_; // the batch handed over last, until waited for
     RecordFile& open_file(FileId id);
     int holds_ = 0;
     int batches_ = 0;

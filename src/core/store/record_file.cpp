@@ -1,7 +1,6 @@
 #include "store/record_file.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -96,6 +95,8 @@ RecordFile::RecordFile(std::string path, std::size_t record_length, Mode mode)
 }
 
 RecordFile::~RecordFile() {
+    // The batch writes from this file's storage: it must be done first.
+    if (handed_) handed_->wait();
     stop_read_ahead();
     if (file_) std::fclose(file_);
 }
@@ -213,6 +214,7 @@ void RecordFile::forget_kept() {
 }
 
 const std::uint8_t* RecordFile::kept(std::int64_t offset, std::size_t n) {
+    settle();
     const std::int64_t end = offset + static_cast<std::int64_t>(n);
     if (!file_ || offset < 0 || end > on_disk_) return nullptr;
     if (!kept_ || static_cast<std::int64_t>(kept_->size()) < end) {
@@ -258,12 +260,14 @@ const std::uint8_t* RecordFile::seen(std::int64_t first, std::int64_t n) {
 void RecordFile::gather_writes(bool on) { gather_ = on; }
 
 void RecordFile::drop_gathered() {
+    settle();
     pending_.clear();
     gathered_ = 0;
     bytes_ = on_disk_;
 }
 
 void RecordFile::fetch(std::int64_t offset, std::uint8_t* out, std::size_t n) {
+    settle();
     const auto stored = static_cast<std::size_t>(std::clamp<std::int64_t>(on_disk_ - offset, 0, static_cast<std::int64_t>(n)));
     if (stored > 0) {
         if (keep_blocks_) {
@@ -311,6 +315,7 @@ void RecordFile::read_many(const std::int32_t* numbers, std::size_t n, std::uint
 }
 
 void RecordFile::copy_many(const std::int32_t* numbers, std::size_t n, FileAppender& out, std::uint8_t blank) {
+    settle();
     const auto len = static_cast<std::int64_t>(length_);
     // Runs the file holds are read a block at a time and written straight
     // from there, many to a write; the rest are read through the program.
@@ -377,27 +382,88 @@ void RecordFile::forget_blocks(std::int64_t offset, std::size_t n) {
     for (std::size_t b = first; b <= last && b < kept_count_; ++b) kept_bytes_[b].store(0, std::memory_order_relaxed);
 }
 
-void RecordFile::measure_after_failure() {
-    pending_.clear();
-    gathered_ = 0;
-    forget_kept();
+void RecordFile::measure_on_disk() {
     if (std::fseek(file_, 0, SEEK_END) == 0) {
         long end = std::ftell(file_);
-        if (end >= 0) bytes_ = on_disk_ = end;
+        if (end >= 0) on_disk_ = end;
     }
 }
 
+void RecordFile::measure_after_failure() {
+    settle();
+    pending_.clear();
+    gathered_ = 0;
+    forget_kept();
+    measure_on_disk();
+    bytes_ = on_disk_;
+}
+
+void RecordFile::hand_over(const std::shared_ptr<WriteBatch>& batch) {
+    if (pending_.empty()) return;
+    settle();
+    // What was read ahead may no longer be what the file holds.
+    stop_read_ahead();
+    handed_pieces_.swap(pending_);
+    gathered_ = 0;
+    for (const Piece& p : handed_pieces_) {
+        batch->parts_.push_back({this, p.offset, p.bytes.data(), p.bytes.size()});
+        on_disk_ = std::max(on_disk_, p.offset + static_cast<std::int64_t>(p.bytes.size()));
+        forget_blocks(p.offset, p.bytes.size());
+    }
+    handed_ = batch;
+}
+
+void RecordFile::settle_now() {
+    const bool failed = handed_->wait() != nullptr;
+    handed_.reset();
+    // The storage is used again for the next batch.
+    if (!spare_.data()) {
+        spare_ = std::move(handed_pieces_.front().bytes);
+        spare_.clear();
+    }
+    handed_pieces_.clear();
+    if (failed) {
+        forget_kept();
+        measure_on_disk();
+    }
+}
+
+void RecordFile::write_handed(std::int64_t offset, const std::uint8_t* data, std::size_t n) {
+    const std::size_t allowed = WriteFault::allow(path_, n);
+    if (!system_io::write_at(file_, offset, data, allowed)) throw StoreError("Cannot write " + path_ + ": " + why());
+    WriteFault::wrote(path_, allowed, n);
+}
+
+void WriteBatch::write() {
+    std::exception_ptr failure;
+    try {
+        for (const Part& p : parts_) p.file->write_handed(p.offset, p.data, p.size);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failure_ = failure;
+        done_ = true;
+    }
+    finished_.notify_all();
+}
+
+std::exception_ptr WriteBatch::wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    finished_.wait(lock, [&] { return done_; });
+    return failure_;
+}
+
 void RecordFile::put(std::int64_t offset, const std::uint8_t* data, std::size_t n) {
+    settle();
     // What was read ahead may no longer be what the file holds.
     stop_read_ahead();
     try {
         const std::size_t allowed = WriteFault::allow(path_, n);
-        static const bool skip = std::getenv("SKIP_WRITES") != nullptr;
-        if (!skip) {
         seek(offset);
         unflushed_ = true;
         if (std::fwrite(data, 1, allowed, file_) != allowed) throw StoreError("Cannot write " + path_ + ": " + why());
-        }
         WriteFault::wrote(path_, allowed, n);
     } catch (...) {
         // Whatever was gathered is lost with the error; the file counts what
@@ -456,6 +522,7 @@ std::uint8_t* RecordFile::gather_room(std::int64_t first, std::int64_t n) {
 }
 
 void RecordFile::flush_now() {
+    settle();
     if (!pending_.empty()) {
         std::vector<Piece> pieces;
         pieces.swap(pending_);

@@ -9,9 +9,12 @@
 // gathered writes (writes wait in memory, joined where they meet, until
 // flush()). Reads always see what was written, gathered or not.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,6 +34,33 @@ public:
 };
 
 class FileAppender;
+class RecordFile;
+
+// Gathered writes of several files on their way to them on another thread,
+// while the program gathers the next ones: the pieces are written in the
+// order they were handed over, and the first failure stops the rest.
+class WriteBatch {
+public:
+    bool empty() const { return parts_.empty(); }
+    // Writes every piece, on whichever thread it is called.
+    void write();
+    // Waits until write() has finished; what stopped it, if anything did.
+    std::exception_ptr wait();
+
+private:
+    friend class RecordFile;
+    struct Part {
+        RecordFile* file;
+        std::int64_t offset;
+        const std::uint8_t* data;
+        std::size_t size;
+    };
+    std::vector<Part> parts_;
+    std::mutex mutex_;
+    std::condition_variable finished_;
+    bool done_ = false;
+    std::exception_ptr failure_;
+};
 
 class RecordFile {
 public:
@@ -86,6 +116,20 @@ public:
     void flush() {
         if (!pending_.empty() || unflushed_) flush_now();
     }
+    // Hands what was gathered to `batch` instead, to be written by whoever
+    // runs it; the file counts it as written. The file waits for the batch
+    // before it next reads or writes the file itself, and reclaims the
+    // storage then (see settle).
+    void hand_over(const std::shared_ptr<WriteBatch>& batch);
+    // Waits for the batch the file handed its writes to, if any. After a
+    // failure the file counts what really reached it; reporting the failure
+    // is left to whoever ran the batch.
+    void settle() {
+        if (handed_) settle_now();
+    }
+    // After a failed write the file counts what really reached it, and
+    // nothing stays gathered.
+    void measure_after_failure();
 
     // Keep the blocks read in memory for as long as the file is open. Once
     // a pass over a large file has begun, a thread of its own reads the
@@ -135,7 +179,12 @@ private:
     // A new gathered piece at `offset`, in the storage of an earlier batch.
     Bytes& new_piece(std::int64_t offset);
     void forget_blocks(std::int64_t offset, std::size_t n);
-    void measure_after_failure();
+    void settle_now();
+    // What the file itself holds, asked of the system.
+    void measure_on_disk();
+    // A piece of a batch, written on the batch's thread.
+    friend class WriteBatch;
+    void write_handed(std::int64_t offset, const std::uint8_t* data, std::size_t n);
 
     std::string path_;
     std::size_t length_;
@@ -157,6 +206,8 @@ private:
     std::unique_ptr<ReadAhead> read_ahead_;
     bool gather_ = false;
     std::vector<Piece> pending_;
+    std::shared_ptr<WriteBatch> handed_; // the batch the pieces below went to
+    std::vector<Piece> handed_pieces_;
     Bytes spare_;
     std::size_t gathered_ = 0;
     std::vector<std::uint8_t> scratch_; // copy_many's runs that are read

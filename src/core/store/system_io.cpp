@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -63,24 +64,40 @@ bool can_read_at() {
 #endif
 }
 
-bool read_at(std::FILE* file, std::int64_t offset, std::uint8_t* out, std::size_t n) {
+namespace {
+
+// Moves n bytes at `offset` of the file through `move(fd, bytes done, bytes
+// left, offset)` (a pread or a pwrite) until all are moved.
+template <typename Move> bool all_at(std::FILE* file, std::int64_t offset, std::size_t n, Move move) {
 #if defined(SAPORIA_POSIX_IO)
     const int fd = fileno(file);
-    while (n > 0 && fd >= 0) {
-        const ssize_t got = pread(fd, out, n, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        out += got;
-        offset += got;
-        n -= static_cast<std::size_t>(got);
+    std::size_t done = 0;
+    while (done < n && fd >= 0) {
+        const ssize_t moved = move(fd, done, n - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (moved < 0 && errno == EINTR) continue;
+        if (moved <= 0) return false;
+        done += static_cast<std::size_t>(moved);
     }
-    return n == 0;
+    return done == n;
 #else
     (void)file;
     (void)offset;
-    (void)out;
+    (void)move;
     return n == 0;
 #endif
+}
+
+} // namespace
+
+bool read_at(std::FILE* file, std::int64_t offset, std::uint8_t* out, std::size_t n) {
+    return all_at(file, offset, n, [out](int fd, std::size_t done, std::size_t left, auto at) {
+#if defined(SAPORIA_POSIX_IO)
+        return pread(fd, out + done, left, at);
+#else
+        (void)fd, (void)done, (void)left, (void)at;
+        return 0;
+#endif
+    });
 }
 
 LargeMemory::LargeMemory(std::size_t size) : size_(size) {
@@ -116,26 +133,20 @@ LargeMemory::~LargeMemory() {
 
 namespace {
 
-// One thread for all the work nobody waits for, done in the order it came.
-// It starts with the first piece of work and runs until the program ends.
+// One thread for all the work handed to it, done in the order it came. It
+// starts with the first piece of work and runs until the program ends.
 class Background {
 public:
-    struct Job {
-        int fd;
-        bool write_back;
-        std::int64_t offset = 0, length = 0;
-    };
-
     static Background& get() {
         static Background instance;
         return instance;
     }
 
-    void add(Job job) {
+    void add(std::function<void()> job) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
-            jobs_.push_back(job);
+            jobs_.push_back(std::move(job));
             ++handed_;
         }
         wake_.notify_all();
@@ -163,35 +174,44 @@ private:
             wake_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
             // What is left at the end is still done: every file handed over is closed.
             if (jobs_.empty()) return;
-            const Job job = jobs_.front();
+            std::function<void()> job = std::move(jobs_.front());
             jobs_.pop_front();
             lock.unlock();
-            perform(job);
+            job();
             lock.lock();
             ++done_;
             idle_.notify_all();
         }
     }
 
-    static void perform(const Job& job) {
-#if defined(SAPORIA_POSIX_IO)
-#if defined(__linux__)
-        // Only a start: the writes go on without anyone waiting for them.
-        if (job.write_back) sync_file_range(job.fd, job.offset, job.length, SYNC_FILE_RANGE_WRITE);
-#endif
-        ::close(job.fd);
-#else
-        (void)job;
-#endif
-    }
-
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
-    std::deque<Job> jobs_;
+    std::deque<std::function<void()>> jobs_;
     std::uint64_t handed_ = 0, done_ = 0;
     bool stop_ = false;
     std::thread thread_;
 };
+
+// Starts the system's writes of the file's changed bytes to the disk, when
+// asked to, and closes it.
+void let_go(int fd, bool write_back, std::int64_t offset, std::int64_t length) {
+#if defined(SAPORIA_POSIX_IO)
+#if defined(__linux__)
+    // Only a start: the writes go on without anyone waiting for them.
+    if (write_back) sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)write_back;
+    (void)offset;
+    (void)length;
+#endif
+    ::close(fd);
+#else
+    (void)fd;
+    (void)write_back;
+    (void)offset;
+    (void)length;
+#endif
+}
 
 } // namespace
 
@@ -233,16 +253,37 @@ HeldFile& HeldFile::operator=(HeldFile&& o) noexcept {
 
 void HeldFile::close_later() {
     if (fd_ < 0) return;
-    Background::get().add({fd_, false});
+    Background::get().add([fd = fd_] { let_go(fd, false, 0, 0); });
     fd_ = -1;
 }
 
 void HeldFile::write_back_later(std::int64_t offset, std::int64_t length) {
     if (fd_ < 0) return;
-    Background::get().add({fd_, true, offset, length});
+    Background::get().add([fd = fd_, offset, length] { let_go(fd, true, offset, length); });
     fd_ = -1;
 }
 
+void run_in_background(std::function<void()> job) { Background::get().add(std::move(job)); }
+
 void settle_background() { Background::get().settle(); }
+
+bool can_write_at() {
+#if defined(SAPORIA_POSIX_IO)
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool write_at(std::FILE* file, std::int64_t offset, const std::uint8_t* data, std::size_t n) {
+    return all_at(file, offset, n, [data](int fd, std::size_t done, std::size_t left, auto at) {
+#if defined(SAPORIA_POSIX_IO)
+        return pwrite(fd, data + done, left, at);
+#else
+        (void)fd, (void)done, (void)left, (void)at;
+        return 0;
+#endif
+    });
+}
 
 } // namespace sap::system_io

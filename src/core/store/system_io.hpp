@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -54,8 +55,18 @@ private:
     int fd_ = -1;
 };
 
+// Hands the background thread a piece of work, done after what it was
+// handed before.
+void run_in_background(std::function<void()> job);
 // Waits until the background thread has done everything handed to it so far.
 void settle_background();
+
+// Writes n bytes at `offset` without moving the file's position, so that
+// another thread may write the file while this one works on other things.
+// False when they could not all be written (errno tells why), or when the
+// system offers no such write (see can_write_at).
+bool write_at(std::FILE* file, std::int64_t offset, const std::uint8_t* data, std::size_t n);
+bool can_write_at();
 
 // Memory for large buffers that are filled once and read many times, laid
 // out in large pages where the system has them: touching fresh memory page by
