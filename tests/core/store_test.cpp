@@ -628,6 +628,65 @@ TEST(Index, SaveWritesTheWorkingCopyBack) {
     EXPECT_EQ(slurp(b.dir / "index.kbx").substr(1049 * 98, 98), index_bytes("R", 1050, "", "", 1, 4, 0));
 }
 
+// A batch's writes reach the files on another thread while the next batch
+// gathers: what is on its way reads back as written, and a write that fails
+// there stops the work at the next batch, with only whole recipes listed.
+TEST(Batch, WritesOnTheirWayReadBackAndAFailureListsOnlyWholeRecipes) {
+    auto lines_of = [](int k) {
+        std::vector<std::string> lines;
+        for (int i = 0; i <= k % 5; ++i) lines.push_back(std::to_string(i + 1) + "\tcup\tflour " + std::to_string(k));
+        return lines;
+    };
+    auto directions_of = [](int k) { return std::string(static_cast<std::size_t>(40 + (k * 53) % 700), 'a' + k % 26); };
+    auto add = [&](Book& b, int k) { b.add("R" + std::to_string(k), lines_of(k), directions_of(k)); };
+    auto whole = [&](RecipeStore& store, int k) {
+        store.read_recipe(k);
+        const CurrentRecipe& c = store.current;
+        bool same = trim_trailing_spaces(c.name) == "R" + std::to_string(k) &&
+                    trim_trailing_spaces(c.directions) == directions_of(k) &&
+                    c.ingredient_count == static_cast<int>(lines_of(k).size());
+        for (int i = 0; same && i < c.ingredient_count; ++i)
+            same = c.ingredients[static_cast<std::size_t>(i)] == field(lines_of(k)[static_cast<std::size_t>(i)], 65);
+        return same;
+    };
+    {
+        Book b;
+        b.book.batch_bytes = 3000;
+        Cookbook::Batch batch(b.book);
+        for (int k = 1; k <= 60; ++k) {
+            add(b, k);
+            if (k > 2) {
+                EXPECT_TRUE(whole(b.store, k - 2)) << k - 2;
+            }
+        }
+        batch.finish();
+        Cookbook again(b.dir.path());
+        again.load_index();
+        RecipeStore store(again);
+        ASSERT_EQ(again.record_count(), 60);
+        for (int k = 1; k <= 60; ++k) EXPECT_TRUE(whole(store, k)) << k;
+    }
+    for (std::int64_t budget : {std::int64_t{5000}, std::int64_t{20000}, std::int64_t{41000}}) {
+        Book b;
+        b.book.batch_bytes = 3000;
+        WriteFault::arm(budget);
+        bool stopped = false;
+        try {
+            Cookbook::Batch batch(b.book);
+            for (int k = 1; k <= 60; ++k) add(b, k);
+            batch.finish();
+        } catch (const StoreError&) {
+            stopped = true;
+        }
+        WriteFault::disarm();
+        EXPECT_TRUE(stopped) << budget;
+        const auto on_disk = static_cast<int>(fs::file_size(b.dir / "index.kbx") / IndexRecord::kLength);
+        EXPECT_EQ(b.book.record_count(), on_disk) << budget;
+        EXPECT_GT(on_disk, 0) << budget;
+        for (int k = 1; k <= on_disk; ++k) EXPECT_TRUE(whole(b.store, k)) << budget << " " << k;
+    }
+}
+
 TEST(Categories, NewCookbookFileAndReading) {
     TempDir d;
     create_new_cookbook(d.path());
