@@ -63,12 +63,17 @@ void Cookbook::write_gathered(bool go_on) {
         settle_writes();
         if (go_on && system_io::can_write_at()) {
             auto batch = std::make_shared<WriteBatch>();
-            for (FileId id : order)
-                if (auto& f = files_[static_cast<std::size_t>(id)]) f->hand_over(batch);
-            if (!batch->empty()) {
-                writing_ = batch;
-                system_io::run_in_background([batch] { batch->write(); });
+            try {
+                for (FileId id : order)
+                    if (auto& f = files_[static_cast<std::size_t>(id)]) f->hand_over(batch);
+                if (!batch->empty()) system_io::run_in_background([batch] { batch->write(); });
+            } catch (...) {
+                // Never to be written: the files that handed their pieces
+                // over must not wait for it, and none of it is on disk.
+                batch->give_up(std::current_exception());
+                throw;
             }
+            if (!batch->empty()) writing_ = batch;
         } else {
             for (FileId id : order)
                 if (auto& f = files_[static_cast<std::size_t>(id)]) f->flush();

@@ -403,6 +403,9 @@ void RecordFile::hand_over(const std::shared_ptr<WriteBatch>& batch) {
     settle();
     // What was read ahead may no longer be what the file holds.
     stop_read_ahead();
+    // Room first: past it nothing can fail half-way.
+    batch->parts_.reserve(batch->parts_.size() + pending_.size());
+    handed_pieces_.clear();
     handed_pieces_.swap(pending_);
     gathered_ = 0;
     for (const Piece& p : handed_pieces_) {
@@ -441,9 +444,13 @@ void WriteBatch::write() {
     } catch (...) {
         failure = std::current_exception();
     }
+    give_up(failure);
+}
+
+void WriteBatch::give_up(std::exception_ptr why) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        failure_ = failure;
+        failure_ = why;
         done_ = true;
     }
     finished_.notify_all();

@@ -46,6 +46,9 @@ public:
     void write();
     // Waits until write() has finished; what stopped it, if anything did.
     std::exception_ptr wait();
+    // Ends the batch without writing (more) of it: whoever waits for it
+    // learns `why` (nothing, when all of it was written).
+    void give_up(std::exception_ptr why);
 
 private:
     friend class RecordFile;
