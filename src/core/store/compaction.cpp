@@ -326,7 +326,6 @@ CompactionReport compact_cookbook(Cookbook& book, const Progress& progress, cons
             for (std::size_t i = 0; i < 4; ++i) {
                 outs[i]->close();
                 entries.push_back({kPairs[i].copy, kPairs[i].file, outs[i]->size()});
-                system_io::HeldFile(dir + kPairs[i].copy).write_back_later();
             }
             report.index = old_index - entries[0].size;
             report.pointers = old_pointers - entries[1].size;
@@ -351,10 +350,10 @@ CompactionReport compact_cookbook(Cookbook& book, const Progress& progress, cons
                 if (!fs::exists(dir + s.pair.file)) continue;
                 const std::string old = s.pictures ? pict : read_whole_file(dir + s.pair.file);
                 FileAppender out(dir + s.pair.copy);
+                out.write_back_as_it_goes();
                 slots.copy(old, s.length, s.blank, s.pictures, out);
                 out.close();
                 entries.push_back({s.pair.copy, s.pair.file, out.size()});
-                system_io::HeldFile(dir + s.pair.copy).write_back_later();
             }
             if (progress) progress(n + 1, n + 1);
             at("copied");

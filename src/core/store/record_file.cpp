@@ -602,6 +602,7 @@ void FileAppender::add_pieces(const std::string_view* pieces, std::size_t n) {
 
 void FileAppender::close() {
     drain();
+    if (written_back_ >= 0) system_io::HeldFile::of(file_).write_back_later(written_back_);
     const int shut = std::fclose(file_);
     file_ = nullptr;
     if (shut != 0) throw StoreError("Cannot write " + path_ + ": " + why());

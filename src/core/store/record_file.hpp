@@ -130,9 +130,6 @@ public:
     void settle() {
         if (handed_) settle_now();
     }
-    // After a failed write the file counts what really reached it, and
-    // nothing stays gathered.
-    void measure_after_failure();
 
     // Keep the blocks read in memory for as long as the file is open. Once
     // a pass over a large file has begun, a thread of its own reads the
@@ -183,6 +180,9 @@ private:
     Bytes& new_piece(std::int64_t offset);
     void forget_blocks(std::int64_t offset, std::size_t n);
     void settle_now();
+    // After a failed write the file counts what really reached it, and
+    // nothing stays gathered.
+    void measure_after_failure();
     // What the file itself holds, asked of the system.
     void measure_on_disk();
     // A piece of a batch, written on the batch's thread.
@@ -237,7 +237,8 @@ public:
     void close();
     std::int64_t size() const { return written_ + static_cast<std::int64_t>(buf_.size()); }
     // The system starts writing what reaches the file to the disk every few
-    // megabytes, on the background thread, while more is being written.
+    // megabytes, on the background thread, while more is being written,
+    // and the rest once the file is closed.
     void write_back_as_it_goes() { written_back_ = written_; }
 
 private:

@@ -41,7 +41,6 @@ public:
     HeldFile(const HeldFile&) = delete;
     HeldFile& operator=(const HeldFile&) = delete;
 
-    bool held() const { return fd_ >= 0; }
     // Closed on the background thread, after what was handed to it before.
     void close_later();
     // The system starts writing the file's changed bytes to the disk, on the
