@@ -151,17 +151,19 @@ std::string_view foreign_measure_view(std::string_view field, MeasureStyle style
         std::string_view abbreviation; // as Meal-Master writes it: two characters
         std::string_view word;
     };
+    // The last one only in V8, where a blank measure is "Each".
     static constexpr Word kWords[] = {
         {"T ", "tbsp"},  {"t ", "tsp"},    {"c ", "Cup"},   {"lb", "Pound"},  {"qt", "Quart"},  {"pt", "Pint"},
         {"g ", "Gram"},  {"pk", "Pack"},   {"oz", "Ounces"}, {"ea", "each"},  {"x ", "as req"}, {"cn", "can"},
         {"LG", "Large"}, {"MD", "Medium"}, {"SM", "Small"}, {"WH", "Whole"},  {"CL", "Cloves"}, {"SO", "SOURCE"},
-        {"**", "******"},
+        {"**", "******"}, {"  ", "Each"},
     };
+    constexpr std::size_t kShared = std::size(kWords) - 1;
     if (style == MeasureStyle::MasterCook) {
         if (field.empty()) return amount_empty ? "" : "Each";
         if (field == "C") return "Cup";
-        for (const Word& w : kWords)
-            if (trailing_spaces_trimmed(w.abbreviation) == field) return w.word;
+        for (std::size_t i = 0; i < kShared; ++i)
+            if (trailing_spaces_trimmed(kWords[i].abbreviation) == field) return kWords[i].word;
         return field;
     }
     // Every abbreviation has two characters, taken as one number: found in a
@@ -189,20 +191,30 @@ std::string_view foreign_measure_view(std::string_view field, MeasureStyle style
         }
     }();
     auto slot_of = [](std::uint16_t k) { return (static_cast<std::size_t>(k) * kMultiplier >> 10) & (kSlots - 1); };
-    static constexpr auto kTable = [&] {
-        std::array<Slot, kSlots> table{};
-        for (std::size_t i = 0; i < std::size(kWords); ++i)
-            table[slot_of(key(kWords[i].abbreviation))] = {key(kWords[i].abbreviation), static_cast<std::uint8_t>(i)};
-        return table;
+    // One table for each variant: V8's also knows the blank measure.
+    struct Tables {
+        std::array<Slot, kSlots> older{}, v8{};
+    };
+    static constexpr Tables kTables = [&] {
+        Tables t;
+        for (std::size_t i = 0; i < std::size(kWords); ++i) {
+            const Slot slot{key(kWords[i].abbreviation), static_cast<std::uint8_t>(i)};
+            t.v8[slot_of(slot.key)] = slot;
+            if (i < kShared) t.older[slot_of(slot.key)] = slot;
+        }
+        return t;
     }();
     if (field.size() == 2) {
+        // The word, or the field without its trailing spaces, chosen without
+        // a branch: measures come in no order that a processor could guess.
         const std::uint16_t wanted = key(field);
-        if (const Slot& found = kTable[slot_of(wanted)]; found.key == wanted) return kWords[found.word].word;
-        if (style == MeasureStyle::MealMasterV8 && wanted == key("  ")) return "Each";
-        // The field without its trailing spaces.
-        return field.substr(0, field[1] != ' ' ? 2 : field[0] != ' ' ? 1 : 0);
+        const Slot found = (style == MeasureStyle::MealMasterV8 ? kTables.v8 : kTables.older)[slot_of(wanted)];
+        const bool hit = found.key == wanted;
+        const auto first = static_cast<std::size_t>(field[0] != ' '), second = static_cast<std::size_t>(field[1] != ' ');
+        const std::size_t own = (first | second) + second; // 2 when the second is not a space
+        const std::string_view choice[2] = {field.substr(0, own), kWords[found.word].word};
+        return choice[hit];
     }
-    if (style == MeasureStyle::MealMasterV8 && field == "  ") return "Each";
     return trailing_spaces_trimmed(field);
 }
 

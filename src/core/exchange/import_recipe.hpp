@@ -220,11 +220,7 @@ void trim_directions_end(ImportedText& directions);
 bool is_blank(std::string_view s);
 // The length of a line without its trailing spaces. Inline: the parsers
 // ask it of nearly every line.
-inline std::size_t visible_length(std::string_view s) {
-    std::size_t n = s.size();
-    while (n > 0 && s[n - 1] == ' ') --n;
-    return n;
-}
+inline std::size_t visible_length(std::string_view s) { return trailing_spaces_trimmed(s).size(); }
 
 // The category line split in two at its first space: the rule of the own
 // export format and the older Meal-Master variant, given the upper-cased

@@ -101,8 +101,13 @@ std::string_view amount_field(std::string_view line, std::size_t p, std::array<c
         // A whole field of plain characters, as nearly every one is, trimmed
         // in one word: its bytes that are not spaces are the ones left.
         if (a.size() == 7) {
-            std::uint64_t x = 0;
-            std::memcpy(&x, a.data(), 7);
+            // Two loads that overlap by a byte, joined in a register: seven
+            // bytes copied to memory and read back as a word would wait for
+            // the copy to land.
+            std::uint32_t lo, hi;
+            std::memcpy(&lo, a.data(), 4);
+            std::memcpy(&hi, a.data() + 3, 4);
+            const std::uint64_t x = lo | static_cast<std::uint64_t>(hi) << 24;
             if ((x & 0x0080808080808080ULL) == 0) {
                 const std::uint64_t kept = x ^ 0x0020202020202020ULL;
                 if (kept == 0) return {};

@@ -2,6 +2,7 @@
 // Small text helpers shared by the whole core. Text is held as Windows-1252
 // bytes in std::string, exactly as it stands in the cookbook files.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -18,20 +19,37 @@ std::string trim_leading_spaces(std::string_view s);
 // as the next one: the import runs them on every field of every line.
 inline std::string_view trailing_spaces_trimmed(std::string_view s) {
     // Fixed-width fields end in long runs of padding: eight bytes at a time.
+    // The spaces of the last word with text are counted rather than looked
+    // at one by one: lines end after no space or a few, in no order that a
+    // processor could guess, and each wrong guess costs more than the count.
     constexpr std::uint64_t kSpaces = 0x2020202020202020ULL;
     std::size_t end = s.size();
     while (end >= 8) {
         std::uint64_t x;
         std::memcpy(&x, s.data() + end - 8, 8);
-        if (x != kSpaces) break;
+        if (x != kSpaces) {
+            if constexpr (std::endian::native == std::endian::little)
+                return s.substr(0, end - static_cast<std::size_t>(std::countl_zero(x ^ kSpaces)) / 8);
+            break;
+        }
         end -= 8;
     }
     while (end > 0 && s[end - 1] == ' ') --end;
     return s.substr(0, end);
 }
-// The part of s that trim_spaces keeps, without a copy.
+// The part of s that trim_spaces keeps, without a copy. The leading spaces
+// are counted in one word, as the trailing ones.
 inline std::string_view spaces_trimmed(std::string_view s) {
     std::size_t b = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (s.size() >= 8) {
+            std::uint64_t x;
+            std::memcpy(&x, s.data(), 8);
+            x ^= 0x2020202020202020ULL;
+            if (x != 0) return trailing_spaces_trimmed(s.substr(static_cast<std::size_t>(std::countr_zero(x)) / 8));
+            b = 8;
+        }
+    }
     while (b < s.size() && s[b] == ' ') ++b;
     return trailing_spaces_trimmed(s.substr(b));
 }
