@@ -212,8 +212,14 @@ std::string_view foreign_measure_view(std::string_view field, MeasureStyle style
         const bool hit = found.key == wanted;
         const auto first = static_cast<std::size_t>(field[0] != ' '), second = static_cast<std::size_t>(field[1] != ' ');
         const std::size_t own = (first | second) + second; // 2 when the second is not a space
-        const std::string_view choice[2] = {field.substr(0, own), kWords[found.word].word};
-        return choice[hit];
+        // Picked by masks in registers: a conditional move is not what the
+        // compiler makes of it, and a pair in memory read back by index waits
+        // for the pair to land.
+        const std::string_view word = kWords[found.word].word;
+        const std::uintptr_t pick = 0 - static_cast<std::uintptr_t>(hit);
+        const std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(word.data()) & pick) |
+                                  (reinterpret_cast<std::uintptr_t>(field.data()) & ~pick);
+        return {reinterpret_cast<const char*>(at), (word.size() & pick) | (own & ~pick)};
     }
     return trailing_spaces_trimmed(field);
 }
