@@ -41,26 +41,46 @@ TEST(OwnExportImport, ReadsEveryFieldOfBothRecipes) {
 
 // After an import the working copy is the last recipe imported, as a fresh
 // copy would hold it: no line of a longer recipe before it, nor of what it
-// held before the import.
+// held before the import; a recipe skipped after it changes nothing.
 TEST(OwnExportImport, TheWorkingCopyEndsAsTheLastRecipeAlone) {
-    ImportBook b;
     std::string file;
     for (int lines : {4, 1}) {
         CurrentRecipe c;
-        c.name = "R" + std::to_string(lines);
+        c.name = "r" + std::to_string(lines);
         for (int i = 0; i < lines; ++i) c.ingredients[static_cast<std::size_t>(i)] = pad_to(std::to_string(i + 1) + "\tcup\tx", 65);
         c.ingredient_count = lines;
-        c.directions = "Mix.";
+        c.directions = "Mix " + std::to_string(lines) + ".";
         file += write_export_block(c);
     }
-    b.store->current.ingredients[47] = "left from before";
-    b.store->current.ingredients[2] = "also from before";
-    EXPECT_EQ(b.import_bytes(file, "two.exp").imported, 2);
-    const CurrentRecipe& c = b.store->current;
-    EXPECT_EQ(c.ingredient_count, 1);
-    EXPECT_EQ(c.ingredients[0], pad_to("1\tcup\tx", 65));
-    for (std::size_t i = 1; i < c.ingredients.size(); ++i) EXPECT_EQ(c.ingredients[i], std::string(65, ' ')) << i;
-    EXPECT_EQ(c.directions, "Mix.");
+    struct Case {
+        Answer second; // to "Import this Recipe ?" for the second recipe
+        int imported;
+        int lines; // of the working copy
+        std::string name;
+        std::string directions;
+    };
+    for (const Case& k : {Case{Answer::Yes, 2, 1, "R1", "Mix 1."}, Case{Answer::No, 1, 4, "R4", "Mix 4."}}) {
+        ImportBook b;
+        b.store->current.ingredients[47] = "left from before";
+        b.store->current.ingredients[2] = "also from before";
+        b.prompter.will_answer("Import Recipes", Answer::Yes);
+        b.prompter.will_answer("Import Recipes", k.second);
+        ImportOptions o;
+        o.non_stop = false;
+        EXPECT_EQ(b.import_bytes(file, "two.exp", o).imported, k.imported);
+        const CurrentRecipe c = b.store->current;
+        EXPECT_EQ(trim_trailing_spaces(c.name), k.name);
+        EXPECT_EQ(c.ingredient_count, k.lines);
+        for (std::size_t i = 0; i < c.ingredients.size(); ++i)
+            EXPECT_EQ(c.ingredients[i], i < static_cast<std::size_t>(k.lines) ? pad_to(std::to_string(i + 1) + "\tcup\tx", 65)
+                                                                             : std::string(65, ' '))
+                << i;
+        EXPECT_EQ(c.directions, k.directions);
+        // It stands for the recipe as stored: a change written now replaces it.
+        EXPECT_EQ(c.current_record, k.imported);
+        b.store->read_recipe(k.imported);
+        EXPECT_EQ(c.pointers, b.store->current.pointers);
+    }
 }
 
 TEST(OwnExportImport, CommasShortLinesAccentsAndPlusLines) {

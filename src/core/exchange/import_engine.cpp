@@ -257,6 +257,7 @@ ImportSummary Importer::import_bytes(std::string_view bytes, const std::string& 
 
 void Importer::start(const std::string& path) {
     summary_ = {};
+    owed_record_ = 0;
     categories_seen_ = false;
     recipe_.clear();
     filled_lines_ = kMaxIngredientLines;
@@ -333,11 +334,17 @@ void Importer::read_recipes(ImportLineReader& in, int skip, const std::string& p
 
     // The store's flags are the import's only while it runs, however it ends.
     struct Restore {
+        Importer& importer;
         RecipeStore& store;
         const ImportLineReader*& reader;
         ImportedRecipe& recipe;
         int bulk = store.bulk_mode, mark = store.mark_new;
         ~Restore() {
+            try {
+                importer.settle_working_copy();
+            } catch (...) {
+                // Out of memory: the working copy is read again before it is shown.
+            }
             reader = nullptr;
             recipe.source = nullptr;
             store.bulk_mode = bulk;
@@ -349,7 +356,7 @@ void Importer::read_recipes(ImportLineReader& in, int skip, const std::string& p
                 // An index that cannot be read was already reported.
             }
         }
-    } restore{store_, reader_, recipe_};
+    } restore{*this, store_, reader_, recipe_};
     store_.bulk_mode = 1;
     if (options_.track) store_.mark_new = 1;
     const int records_before = book.record_count();
@@ -409,6 +416,33 @@ bool Importer::duplicate(const std::string& name) const {
     return names_.count(trim_trailing_spaces(name)) > 0;
 }
 
+void Importer::fill_working_copy(ImportedRecipe& r) {
+    // Lines past the recipe's are blanked only as far as an earlier recipe,
+    // or anything before the import, may have filled them.
+    CurrentRecipe& c = store_.current;
+    c.name.assign(r.name);
+    if (!restoring()) upper_case_cp1252_in_place(c.name);
+    c.name += "  ";
+    c.category = r.category;
+    c.subcategory = r.subcategory;
+    c.serves = r.serves;
+    // Handed over rather than copied: what r gets back is only storage.
+    const std::size_t n = std::min(r.ingredients.size(), c.ingredients.size());
+    for (std::size_t i = 0; i < n; ++i) c.ingredients[i].swap(r.ingredients[i]);
+    for (std::size_t i = n; i < filled_lines_; ++i) c.ingredients[i].assign(kIngredientLineLength, ' ');
+    filled_lines_ = n;
+    c.ingredient_count = static_cast<int>(n);
+    c.directions.assign(r.directions.view());
+}
+
+void Importer::settle_working_copy() {
+    if (owed_record_ == 0) return;
+    fill_working_copy(last_);
+    store_.current.pointers = pointers_[static_cast<std::size_t>(last_pointers_)];
+    store_.current.current_record = owed_record_;
+    owed_record_ = 0;
+}
+
 bool Importer::finish_imported_recipe(ImportedRecipe& r) {
     last_added_ = 0;
     trim_directions_end(r.directions);
@@ -462,29 +496,36 @@ bool Importer::finish_imported_recipe(ImportedRecipe& r) {
         summary_.report.push_back({position, trim_spaces(r.name),
                                    take ? "truncated: " + cut : skipped_why});
     if (take) {
-        // The working copy as a fresh one with the recipe in it. Lines past
-        // the recipe's are blanked only as far as an earlier recipe of this
-        // import, or anything before it, may have filled them.
-        CurrentRecipe& c = store_.current;
+        // Written straight from what was read: the working copy becomes the
+        // last recipe added only when the import ends.
+        name_.assign(r.name);
         // A backup gives back every recipe as it was, its name's case included.
-        c.name.assign(r.name);
-        if (!restoring())
-            upper_case_cp1252_in_place(c.name);
-        c.name += "  ";
-        c.category = r.category;
-        c.subcategory = r.subcategory;
-        c.serves = r.serves;
-        // Handed over rather than copied: the parser starts the next recipe
-        // from clear(), which keeps what it gets back only for its storage.
-        const std::size_t n = std::min(r.ingredients.size(), c.ingredients.size());
-        for (std::size_t i = 0; i < n; ++i) c.ingredients[i].swap(r.ingredients[i]);
-        for (std::size_t i = n; i < filled_lines_; ++i) c.ingredients[i].assign(kIngredientLineLength, ' ');
-        filled_lines_ = n;
-        c.ingredient_count = static_cast<int>(n);
-        c.directions.assign(r.directions.view());
-        // Added as a new recipe: write_recipe gives it pointers of its own.
+        if (!restoring()) upper_case_cp1252_in_place(name_);
+        const std::size_t n = std::min(r.ingredients.size(), static_cast<std::size_t>(kMaxIngredientLines));
+        const RecipeParts parts{name_,     r.category, r.subcategory, r.serves, r.ingredients.begin(), static_cast<int>(n),
+                                r.directions.view()};
         store_.replace_mode = 0;
-        last_added_ = store_.write_recipe();
+        try {
+            last_added_ = store_.add_recipe(parts, pointers_[static_cast<std::size_t>(1 - last_pointers_)]);
+        } catch (...) {
+            // As a failed write leaves the working copy: holding the recipe,
+            // with the pointers of the last one written.
+            settle_working_copy();
+            fill_working_copy(r);
+            throw;
+        }
+        last_pointers_ = 1 - last_pointers_;
+        owed_record_ = last_added_;
+        // Its lines and directions are kept for the working copy, taken over
+        // rather than copied: the parser gets storage back in their place,
+        // which it clears for the next recipe. The head stays where it is,
+        // for the Import window to show.
+        last_.ingredients.swap(r.ingredients);
+        last_.directions.swap(r.directions);
+        last_.name.assign(r.name);
+        last_.category.assign(r.category);
+        last_.subcategory.assign(r.subcategory);
+        last_.serves.assign(r.serves);
         ++summary_.imported;
         if (r.truncated) ++summary_.truncated;
         if (options_.stop_on_duplicates) names_.insert(trim_trailing_spaces(store_.book().record(last_added_).name));

@@ -4,6 +4,7 @@
 // every recipe goes through, and the summary at the end. The Import window
 // only shows the options, passes them here and paints what the progress
 // callback lets it see; kbxtool and the sample cookbook use the same engine.
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -167,6 +168,10 @@ private:
     void run(std::string text, const std::string& path, const TextFacts* facts = nullptr);
     bool report();
     bool duplicate(const std::string& name) const;
+    // Fills the working copy with `r`, as adding it leaves it.
+    void fill_working_copy(ImportedRecipe& r);
+    // The working copy becomes the last recipe added, once.
+    void settle_working_copy();
 
     RecipeStore& store_;
     ImportOptions options_;
@@ -178,6 +183,14 @@ private:
     const ImportLineReader* reader_ = nullptr;
     int last_added_ = 0; // record of the recipe just added, 0 when it was skipped
     std::size_t filled_lines_ = kMaxIngredientLines; // working-copy lines that may not be blank
+    // The last recipe added, for the working copy, its lines and directions
+    // taken over recipe after recipe rather than copied; the name as stored
+    // of the one being added; the pointer records of both, in turn.
+    ImportedRecipe last_;
+    std::string name_;
+    std::array<PointerRecord, 2> pointers_;
+    int last_pointers_ = 0;
+    int owed_record_ = 0; // the recipe the working copy is to become, when not 0
     std::unordered_set<std::string> names_; // live names, when duplicates are looked for
     // The categories of the recipe before, whose place in the category list
     // is settled.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "exchange/import_lines.hpp"
@@ -38,6 +39,10 @@ public:
     }
     void push_back(std::string line) { add().swap(line); }
     void clear() { count_ = 0; }
+    void swap(ImportedLines& o) noexcept {
+        lines_.swap(o.lines_);
+        std::swap(count_, o.count_);
+    }
 
 private:
     std::vector<std::string> lines_;

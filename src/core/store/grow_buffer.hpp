@@ -65,6 +65,13 @@ public:
             for (std::size_t i = 0; i < n; ++i) at[i] = from[i];
     }
     void push_back(T value) { *extend(1) = value; }
+    void swap(GrowBuffer& o) noexcept {
+        small_.swap(o.small_);
+        large_.swap(o.large_);
+        std::swap(data_, o.data_);
+        std::swap(size_, o.size_);
+        std::swap(capacity_, o.capacity_);
+    }
 
 private:
     void grow(std::size_t n) {

@@ -315,6 +315,24 @@ void RecipeStore::read_second_recipe(int record, Problems* problems) {
 int RecipeStore::write_recipe() {
     const bool adding = replace_mode == 0;
     replace_mode = 0;
+    const RecipeParts parts{current.name,    current.category,           current.subcategory,
+                            current.serves,  current.ingredients.data(), current.ingredient_count,
+                            current.directions};
+    // The working copy keeps its pointers until the recipe is written whole.
+    PointerRecord p = adding ? PointerRecord{} : current.pointers;
+    const int a = store(parts, adding ? 0 : current.current_record, p);
+    current.pointers = p;
+    current.current_record = a;
+    return a;
+}
+
+int RecipeStore::add_recipe(const RecipeParts& parts, PointerRecord& pointers) {
+    pointers = PointerRecord{};
+    return store(parts, 0, pointers);
+}
+
+int RecipeStore::store(const RecipeParts& parts, int record, PointerRecord& p) {
+    const bool adding = record == 0;
     Operation op(book_);
     RecordFile& ix = book_.file(Cookbook::FileId::Index);
 
@@ -330,25 +348,23 @@ int RecipeStore::write_recipe() {
                              "open the cookbook again before adding recipes");
         a = static_cast<int>(next);
     } else {
-        a = current.current_record;
+        a = record;
         if (!book_.has_record(a)) throw StoreError("There is no recipe with record number " + std::to_string(a));
         rec = book_.record(a);
     }
     const bool was_marked = !adding && rec.marked == 1;
     const bool was_deleted = !adding && rec.deleted == 1;
-    put_padded(rec.name, current.name);
+    put_padded(rec.name, parts.name);
     rec.record_number = static_cast<std::int16_t>(a);
-    put_category(rec.category, current.category);
-    put_category(rec.subcategory, current.subcategory);
+    put_category(rec.category, parts.category);
+    put_category(rec.subcategory, parts.subcategory);
     rec.deleted = 0;
-    rec.serves = stored_servings(current.serves);
+    rec.serves = stored_servings(parts.serves);
     if (adding) rec.marked = 0;
     if (mark_new == 1) rec.marked = 1;
 
-    PointerRecord p = adding ? PointerRecord{} : current.pointers;
-
     RecordFile& ing = book_.file(Cookbook::FileId::Ingredients);
-    const int lines = std::clamp(current.ingredient_count, 0, kMaxIngredientLines);
+    const int lines = std::clamp(parts.line_count, 0, kMaxIngredientLines);
     const int old_lines = adding ? 0 : std::clamp(p.ingredient_count, 0, kMaxIngredientLines);
     std::string line;
     fill_records(ing, allocate(p.ingredient_records, old_lines, lines, ing.count(), where_), scratch_, [&](std::uint8_t* out) {
@@ -358,7 +374,7 @@ int RecipeStore::write_recipe() {
             text = text.substr(0, kIngredientLineLength);
             std::memcpy(out + static_cast<std::size_t>(i) * kIngredientLineLength, text.data(), text.size());
         };
-        for (int i = 0; i < lines; ++i) put(i, current.ingredients[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < lines; ++i) put(i, parts.lines[i]);
         // Only a line with a fraction character in what is stored of it
         // changes in the long form (the characters only ever grow in place,
         // never moving what stands before them): one look over every line
@@ -367,7 +383,7 @@ int RecipeStore::write_recipe() {
         for (int i = 0; i < lines; ++i) {
             const auto* stored = reinterpret_cast<const char*>(out) + static_cast<std::size_t>(i) * kIngredientLineLength;
             if (!holds_fraction_character(std::string_view(stored, kIngredientLineLength))) continue;
-            line.assign(current.ingredients[static_cast<std::size_t>(i)]);
+            line.assign(parts.lines[i]);
             make_long_form(line);
             std::memset(out + static_cast<std::size_t>(i) * kIngredientLineLength, ' ', kIngredientLineLength);
             put(i, line);
@@ -376,11 +392,11 @@ int RecipeStore::write_recipe() {
     p.ingredient_count = lines;
 
     RecordFile& dir = book_.file(Cookbook::FileId::Directions);
-    const std::size_t stored = std::min<std::size_t>(current.directions.size(), kMaxDirectionChunks * kDirectionChunkLength);
-    const int chunks = std::min(static_cast<int>(current.directions.size() / kDirectionChunkLength) + 1, kMaxDirectionChunks);
+    const std::size_t stored = std::min<std::size_t>(parts.directions.size(), kMaxDirectionChunks * kDirectionChunkLength);
+    const int chunks = std::min(static_cast<int>(parts.directions.size() / kDirectionChunkLength) + 1, kMaxDirectionChunks);
     const int old_chunks = adding ? 0 : std::clamp(p.direction_count, 0, kMaxDirectionChunks);
     fill_records(dir, allocate(p.direction_records, old_chunks, chunks, dir.count(), where_), scratch_, [&](std::uint8_t* out) {
-        std::memcpy(out, current.directions.data(), stored);
+        if (stored > 0) std::memcpy(out, parts.directions.data(), stored);
         std::memset(out + stored, ' ', static_cast<std::size_t>(chunks) * kDirectionChunkLength - stored);
     });
     p.direction_count = chunks;
@@ -404,8 +420,6 @@ int RecipeStore::write_recipe() {
         }
         if (rec.marked == 1 && (!was_marked || was_deleted)) ++book_.marked_count;
     }
-    current.pointers = p;
-    current.current_record = a;
     if (bulk_mode == 0) book_.collect_active_categories();
     return a;
 }

@@ -58,6 +58,18 @@ struct RecipeGlance {
     std::array<std::string, kMaxIngredientLines> lines;
 };
 
+// A recipe as write_recipe stores it, wherever it is held: the working copy,
+// or a recipe an import has just read.
+struct RecipeParts {
+    std::string_view name; // as stored: cut or padded to the field
+    std::string_view category;
+    std::string_view subcategory;
+    std::string_view serves;
+    const std::string* lines = nullptr; // the ingredient lines, `line_count` of them
+    int line_count = 0;
+    std::string_view directions;
+};
+
 class RecipeStore {
 public:
     explicit RecipeStore(Cookbook& book) : book_(book) {}
@@ -91,6 +103,11 @@ public:
     // Stores the current recipe, adding or replacing as replace_mode says, and
     // returns the record number written. Leaves replace_mode at 0.
     int write_recipe();
+    // Adds a recipe from its parts as write_recipe adds the working copy, and
+    // returns its record number; `pointers` gets its pointer record. The
+    // working copy is left as it is: an import of many recipes fills it once,
+    // from the last one, rather than for each.
+    int add_recipe(const RecipeParts& parts, PointerRecord& pointers);
 
     Cookbook& book() { return book_; }
 
@@ -108,6 +125,10 @@ private:
     void load(int record, Problems* problems);
     std::string_view loaded_line(int i) const;
     void fill_current(int record, Problems* problems, bool as_stored);
+    // Writes the parts as record `record`, or as a new recipe when it is 0,
+    // its items where `pointers` has them (none when adding); `pointers`
+    // ends as the recipe's pointer record.
+    int store(const RecipeParts& parts, int record, PointerRecord& pointers);
 
     Loaded loaded_;
     RecipeGlance glance_;
