@@ -40,7 +40,7 @@ RecordFile& Cookbook::open_file(FileId id) {
     if (!files_[i]) {
         files_[i] = std::make_unique<RecordFile>(path(names[i]), lengths[i]);
         files_[i]->keep_blocks(holds_ > 0 && keep_blocks_);
-        files_[i]->gather_writes(batches_ > 0);
+        files_[i]->gather_writes(batches_ > 0, batch_bytes);
     }
     return *files_[i];
 }
@@ -126,7 +126,7 @@ void Cookbook::end_operation() {
 Cookbook::Batch::Batch(Cookbook& book) : book_(&book), hold_(book) {
     if (book_->batches_++ == 0)
         for (auto& f : book_->files_)
-            if (f) f->gather_writes(true);
+            if (f) f->gather_writes(true, book_->batch_bytes);
 }
 
 Cookbook::Batch::~Batch() {

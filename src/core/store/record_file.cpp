@@ -257,7 +257,10 @@ const std::uint8_t* RecordFile::seen(std::int64_t first, std::int64_t n) {
     return kept((first - 1) * static_cast<std::int64_t>(length_), static_cast<std::size_t>(n) * length_);
 }
 
-void RecordFile::gather_writes(bool on) { gather_ = on; }
+void RecordFile::gather_writes(bool on, std::size_t expected) {
+    gather_ = on;
+    expected_ = expected;
+}
 
 void RecordFile::drop_gathered() {
     settle();
@@ -493,8 +496,12 @@ RecordFile::Bytes& RecordFile::new_piece(std::int64_t offset) {
     // to touch than to fill.
     pending_.push_back({offset, std::move(spare_)});
     spare_ = {};
-    pending_.back().bytes.clear();
-    return pending_.back().bytes;
+    Bytes& bytes = pending_.back().bytes;
+    bytes.clear();
+    // Grown a piece at a time, the storage would be copied over and over
+    // while the first batch fills it.
+    bytes.reserve(expected_);
+    return bytes;
 }
 
 void RecordFile::write(std::int64_t first, const std::uint8_t* data, std::int64_t n) {

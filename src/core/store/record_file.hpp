@@ -137,8 +137,9 @@ public:
     // on those it has: the next run is then mostly there when it is needed.
     void keep_blocks(bool on);
     // Gather writes in memory until flush(). Turning it off writes nothing:
-    // flush first.
-    void gather_writes(bool on);
+    // flush first. `expected`: about how many bytes are gathered between
+    // flushes, set aside at once rather than grown to a piece at a time.
+    void gather_writes(bool on, std::size_t expected = 0);
     // Forgets the gathered writes, as if they had never been made.
     void drop_gathered();
     std::size_t gathered_bytes() const { return gathered_; }
@@ -208,6 +209,7 @@ private:
     struct ReadAhead;
     std::unique_ptr<ReadAhead> read_ahead_;
     bool gather_ = false;
+    std::size_t expected_ = 0; // bytes gathered between flushes, about
     std::vector<Piece> pending_;
     std::shared_ptr<WriteBatch> handed_; // the batch the pieces below went to
     std::vector<Piece> handed_pieces_;
