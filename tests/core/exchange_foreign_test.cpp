@@ -208,6 +208,33 @@ TEST(MealMaster, HeadFieldsAreReadFromTheirLabelsWhereverTheyStand) {
     }
 }
 
+// Recipe after recipe in one file, the same categories line again and again
+// or another one between: each recipe gets the categories of its own line.
+TEST(MealMaster, EachRecipeHasTheCategoriesOfItsOwnLine) {
+    struct Case {
+        const char* categories;
+        const char* category;
+        const char* subcategory;
+    };
+    const Case cases[] = {
+        {" Categories: Main dish, Dinner", "MAIN-DISH", "DINNER"}, {" Categories: Main dish, Dinner", "MAIN-DISH", "DINNER"},
+        {" Categories: Soups", "SOUPS", ""},                       {" Categories: Main dish, Dinner", "MAIN-DISH", "DINNER"},
+        {"Categories: Main dish, Dinner", "MAIN-DISH", "DINNER"},  {" Categories: Main dish", "MAIN-DISH", ""},
+        {" Categories:", "", ""},                                  {" Categories: Soups, Dinner", "SOUPS", "DINNER"},
+    };
+    std::string file;
+    for (const Case& c : cases)
+        file += std::string("MMMMM----- Recipe via Meal-Master (tm) v8.05\n \n      Title: Dish\n") + c.categories +
+                "\n      Yield: 4 Servings\n \n      1 c  Milk\n \n  Drink.\n \nMMMMM\n";
+    ImportBook b;
+    ASSERT_EQ(b.import_bytes(file, "x.mmf").imported, static_cast<int>(std::size(cases)));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const int record = static_cast<int>(i) + 1;
+        EXPECT_EQ(b.category(record), cases[i].category) << record;
+        EXPECT_EQ(b.subcategory(record), cases[i].subcategory) << record;
+    }
+}
+
 TEST(MealMaster, ARecipeWithoutItsEndLineIsNotMergedIntoTheNext) {
     ImportBook b;
     std::string file = "MMMMM----- Recipe via Meal-Master (tm) v8.05\n \n      Title: One\n Categories: A\n"

@@ -211,6 +211,10 @@ void parse_meal_master(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink
     const std::size_t col = v8 ? 14 : 13;
     std::string_view line = in.read();
     std::string read, aligned; // the head's lines, in storage kept from recipe to recipe
+    // The categories line of the recipe before, and the categories it gave:
+    // archives file recipe after recipe under the same line.
+    std::string last_line, last_category, last_subcategory;
+    bool have_last = false;
     while (!in.at_end()) {
         // The head: the title line after the recipe's first line (some
         // programs leave out the blank line between), the categories and the
@@ -221,14 +225,20 @@ void parse_meal_master(ImportLineReader& in, ImportedRecipe& r, ImportSink& sink
         while (!in.at_end() && is_blank(line)) line = in.read();
         if (in.at_end()) return;
         r.take(r.name, line_chars(align_field(line, "Title:", col, aligned), col, col + 39));
-        read.assign(in.read());
-        upper_case_cp1252_in_place(read);
-        if (const std::string_view moved = align_field(read, "CATEGORIES:", col, aligned); moved.data() != aligned.data())
-            aligned.assign(moved);
-        aligned += v8 ? "    " : " ";
-        CategoryPair pair = v8 ? meal_master_v8_categories(aligned) : split_category_line(aligned, col);
-        r.take(r.category, pair.category);
-        r.take(r.subcategory, pair.subcategory);
+        if (const std::string_view categories = in.read(); !have_last || categories != last_line) {
+            last_line.assign(categories);
+            read.assign(categories);
+            upper_case_cp1252_in_place(read);
+            if (const std::string_view moved = align_field(read, "CATEGORIES:", col, aligned); moved.data() != aligned.data())
+                aligned.assign(moved);
+            aligned += v8 ? "    " : " ";
+            CategoryPair pair = v8 ? meal_master_v8_categories(aligned) : split_category_line(aligned, col);
+            r.take(last_category, pair.category);
+            r.take(last_subcategory, pair.subcategory);
+            have_last = true;
+        }
+        r.category.assign(last_category);
+        r.subcategory.assign(last_subcategory);
         sink.categories_read(r.category, r.subcategory);
         r.serves = serves_digits(line_chars(align_field(in.read(), {"Yield:", "Servings:"}, col, aligned), col, col + 2));
         // The blank line under the head; a program that leaves it out puts

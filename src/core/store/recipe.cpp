@@ -356,8 +356,16 @@ int RecipeStore::store(const RecipeParts& parts, int record, PointerRecord& p) {
     const bool was_deleted = !adding && rec.deleted == 1;
     put_padded(rec.name, parts.name);
     rec.record_number = static_cast<std::int16_t>(a);
-    put_category(rec.category, parts.category);
-    put_category(rec.subcategory, parts.subcategory);
+    auto category = [](StoredCategory& kept, std::string_view shown) -> const FixedText<IndexRecord::kCategoryLength>& {
+        if (!kept.made || shown != kept.shown) {
+            put_category(kept.field, shown);
+            kept.shown.assign(shown);
+            kept.made = true;
+        }
+        return kept.field;
+    };
+    rec.category = category(categories_[0], parts.category);
+    rec.subcategory = category(categories_[1], parts.subcategory);
     rec.deleted = 0;
     rec.serves = stored_servings(parts.serves);
     if (adding) rec.marked = 0;

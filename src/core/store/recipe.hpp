@@ -132,6 +132,14 @@ private:
 
     Loaded loaded_;
     RecipeGlance glance_;
+    // A category as stored, kept with the text it was made from: recipes
+    // written one after another under the same categories make it once.
+    struct StoredCategory {
+        std::string shown;
+        FixedText<IndexRecord::kCategoryLength> field;
+        bool made = false;
+    };
+    std::array<StoredCategory, 2> categories_; // the category, the sub-category
     std::string scratch_;
     std::vector<std::int64_t> where_; // the records a list is written to
     Cookbook& book_;
