@@ -130,6 +130,23 @@ void fill_records(RecordFile& f, const std::vector<std::int64_t>& where, std::st
     write_runs(f, where, scratch);
 }
 
+// `count` records of a file for a recipe's items, `keep` of them where
+// `refs` has them, laid down through `fill`. The items of a new recipe, as an
+// import adds them, are the next records in turn: laid straight among the
+// file's gathered writes when it gathers them, with no list of where each goes.
+template <std::size_t N, typename Fill>
+void place_records(RecordFile& f, std::array<std::int32_t, N>& refs, int keep, int count,
+                   std::vector<std::int64_t>& where, std::string& scratch, Fill fill) {
+    if (keep == 0 && count > 0) {
+        const std::int64_t first = f.count() + 1;
+        if (std::uint8_t* room = f.gather_room(first, count)) {
+            for (int k = 0; k < count; ++k) refs[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(first + k);
+            return fill(room);
+        }
+    }
+    fill_records(f, allocate(refs, keep, count, f.count(), where), scratch, fill);
+}
+
 // One record of `N` bytes laid down through `encode`: a new last record
 // straight among the file's gathered writes, when it gathers them.
 template <std::size_t N, typename Encode> void put_record(RecordFile& f, std::int64_t record, Encode encode) {
@@ -375,7 +392,7 @@ int RecipeStore::store(const RecipeParts& parts, int record, PointerRecord& p) {
     const int lines = std::clamp(parts.line_count, 0, kMaxIngredientLines);
     const int old_lines = adding ? 0 : std::clamp(p.ingredient_count, 0, kMaxIngredientLines);
     std::string line;
-    fill_records(ing, allocate(p.ingredient_records, old_lines, lines, ing.count(), where_), scratch_, [&](std::uint8_t* out) {
+    place_records(ing, p.ingredient_records, old_lines, lines, where_, scratch_, [&](std::uint8_t* out) {
         const std::size_t all = static_cast<std::size_t>(lines) * kIngredientLineLength;
         std::memset(out, ' ', all);
         auto put = [&](int i, std::string_view text) {
@@ -403,7 +420,7 @@ int RecipeStore::store(const RecipeParts& parts, int record, PointerRecord& p) {
     const std::size_t stored = std::min<std::size_t>(parts.directions.size(), kMaxDirectionChunks * kDirectionChunkLength);
     const int chunks = std::min(static_cast<int>(parts.directions.size() / kDirectionChunkLength) + 1, kMaxDirectionChunks);
     const int old_chunks = adding ? 0 : std::clamp(p.direction_count, 0, kMaxDirectionChunks);
-    fill_records(dir, allocate(p.direction_records, old_chunks, chunks, dir.count(), where_), scratch_, [&](std::uint8_t* out) {
+    place_records(dir, p.direction_records, old_chunks, chunks, where_, scratch_, [&](std::uint8_t* out) {
         if (stored > 0) std::memcpy(out, parts.directions.data(), stored);
         std::memset(out + stored, ' ', static_cast<std::size_t>(chunks) * kDirectionChunkLength - stored);
     });
