@@ -498,9 +498,11 @@ RecordFile::Bytes& RecordFile::new_piece(std::int64_t offset) {
     spare_ = {};
     Bytes& bytes = pending_.back().bytes;
     bytes.clear();
-    // Grown a piece at a time, the storage would be copied over and over
-    // while the first batch fills it.
-    bytes.reserve(expected_);
+    // The first piece of a batch, the one that takes the storage used again:
+    // grown a bit at a time, it would be copied over and over while the first
+    // batch fills it. A later piece, of writes elsewhere in the file, is
+    // seldom as large, and grows as it needs.
+    if (pending_.size() == 1) bytes.reserve(expected_);
     return bytes;
 }
 
