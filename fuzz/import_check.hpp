@@ -21,7 +21,7 @@ public:
         if (r.ingredients.size() > static_cast<std::size_t>(sap::kMaxIngredientLines)) __builtin_trap();
         no_controls(r.name, "");
         no_line_ends(r.serves);
-        for (const std::string& line : r.ingredients) {
+        for (std::string_view line : r.ingredients) {
             no_controls(line, "\t");
             if (std::count(line.begin(), line.end(), '\t') != 2) __builtin_trap();
         }
@@ -33,7 +33,7 @@ public:
         // Everything read, so that two ways of reading can be compared.
         for (const std::string* part : {&r.name, &r.category, &r.subcategory, &r.serves, &directions})
             (read += *part) += '\0';
-        for (const std::string& line : r.ingredients) (read += line) += '\0';
+        for (std::string_view line : r.ingredients) (read += line) += '\0';
         return true;
     }
     void not_delimited(const std::string& line) override { no_line_ends(line); }
@@ -51,7 +51,7 @@ private:
     }
     // No text the import hands on may carry control characters (a terminal
     // would run their escape sequences) but those `kept`.
-    static void no_controls(const std::string& s, std::string_view kept) {
+    static void no_controls(std::string_view s, std::string_view kept) {
         for (char c : s)
             if (static_cast<unsigned char>(c) < 0x20 && kept.find(c) == std::string_view::npos) __builtin_trap();
     }

@@ -235,6 +235,35 @@ TEST(MealMaster, EachRecipeHasTheCategoriesOfItsOwnLine) {
     }
 }
 
+// The lines reach the file as records: padded, or filling one to its last
+// character, and in the long form where a fraction character stands.
+TEST(MealMaster, IngredientLinesAreStoredAsRecords) {
+    const std::string fifty(50, 'd');
+    struct Case {
+        std::vector<std::string> lines; // as in the file (code page 437)
+        Lines stored;
+    };
+    const Case cases[] = {
+        {{"      1 c  Milk", "      \xAB c  Cream"}, {"1\tCup\tMilk", "1/2\tCup\tCream"}},
+        {{"      2 ea Eggs"}, {"2\teach\tEggs"}},
+        {{"1234567 oz " + fifty, "      \xAC t  Salt"}, {"1234567\tOunces\t" + fifty, "1/4\ttsp\tSalt"}},
+    };
+    std::string file;
+    for (const Case& c : cases) {
+        file += "MMMMM----- Recipe via Meal-Master (tm) v8.05\n \n      Title: Dish\n Categories: Soups\n"
+                "      Yield: 4 Servings\n \n";
+        for (const std::string& line : c.lines) file += line + "\n";
+        file += " \n  Stir.\n \nMMMMM\n";
+    }
+    ImportBook b;
+    ASSERT_EQ(b.import_bytes(file, "x.mmf").imported, static_cast<int>(std::size(cases)));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Lines expected;
+        for (const std::string& line : cases[i].stored) expected.push_back(pad_to(line, kIngredientLineLength));
+        EXPECT_EQ(b.store->stored_lines(static_cast<int>(i) + 1), expected) << i;
+    }
+}
+
 TEST(MealMaster, ARecipeWithoutItsEndLineIsNotMergedIntoTheNext) {
     ImportBook b;
     std::string file = "MMMMM----- Recipe via Meal-Master (tm) v8.05\n \n      Title: One\n Categories: A\n"

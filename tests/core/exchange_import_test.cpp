@@ -186,6 +186,9 @@ TEST(ImportRecipe, IngredientLinesHoldTheirPartsWhateverTheirLengths) {
                 r.clear();
                 r.add_ingredient(amount, measure, description);
                 ASSERT_EQ(r.ingredients[0], expected);
+                // Its record: cut or padded.
+                ASSERT_EQ(std::string_view(r.ingredients.records(), kIngredientLineLength),
+                          pad_to(expected, kIngredientLineLength));
             }
 }
 

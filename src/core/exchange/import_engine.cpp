@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "amounts/amount.hpp"
 #include "exchange/jsonld_page_parser.hpp"
 #include "exchange/mastercook_parser.hpp"
 #include "exchange/mealmaster_parser.hpp"
@@ -428,7 +429,7 @@ void Importer::fill_working_copy(ImportedRecipe& r) {
     c.serves = r.serves;
     // Handed over rather than copied: what r gets back is only storage.
     const std::size_t n = std::min(r.ingredients.size(), c.ingredients.size());
-    for (std::size_t i = 0; i < n; ++i) c.ingredients[i].swap(r.ingredients[i]);
+    for (std::size_t i = 0; i < n; ++i) c.ingredients[i].assign(r.ingredients[i]);
     for (std::size_t i = n; i < filled_lines_; ++i) c.ingredients[i].assign(kIngredientLineLength, ' ');
     filled_lines_ = n;
     c.ingredient_count = static_cast<int>(n);
@@ -502,8 +503,17 @@ bool Importer::finish_imported_recipe(ImportedRecipe& r) {
         // A backup gives back every recipe as it was, its name's case included.
         if (!restoring()) upper_case_cp1252_in_place(name_);
         const std::size_t n = std::min(r.ingredients.size(), static_cast<std::size_t>(kMaxIngredientLines));
-        const RecipeParts parts{name_,     r.category, r.subcategory, r.serves, r.ingredients.begin(), static_cast<int>(n),
-                                r.directions.view()};
+        RecipeParts parts{name_, r.category, r.subcategory, r.serves, nullptr, static_cast<int>(n), r.directions.view(),
+                          r.ingredients.records()};
+        // The lines go to the file as they were laid down, but for one that
+        // holds a fraction character where it is stored: the store makes
+        // that one's long form from its whole text.
+        if (holds_fraction_character(std::string_view(r.ingredients.records(), n * kIngredientLineLength))) {
+            fraction_lines_.resize(n);
+            for (std::size_t i = 0; i < n; ++i) fraction_lines_[i].assign(r.ingredients[i]);
+            parts.lines = fraction_lines_.data();
+            parts.records = nullptr;
+        }
         store_.replace_mode = 0;
         try {
             last_added_ = store_.add_recipe(parts, pointers_[static_cast<std::size_t>(1 - last_pointers_)]);

@@ -188,6 +188,8 @@ private:
     // of the one being added; the pointer records of both, in turn.
     ImportedRecipe last_;
     std::string name_;
+    // The lines of a recipe that holds a fraction character, as text.
+    std::vector<std::string> fraction_lines_;
     std::array<PointerRecord, 2> pointers_;
     int last_pointers_ = 0;
     int owed_record_ = 0; // the recipe the working copy is to become, when not 0

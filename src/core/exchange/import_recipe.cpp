@@ -18,19 +18,12 @@ void blank_controls_in(char* p, std::size_t n, std::string_view kept) {
         if (static_cast<unsigned char>(p[i]) < 0x20 && kept.find(p[i]) == std::string_view::npos) p[i] = ' ';
 }
 
-// The same from `at` on (up to `end`).
-void blank_controls_from(std::string& out, std::size_t at, std::string_view kept,
-                         std::size_t end = std::string::npos) {
-    end = std::min(end, out.size());
-    blank_controls_in(out.data() + at, end - at, kept);
-}
-
 // Appends the text with every control character not in `kept` as a space;
 // recipes are read a line at a time, so no copy of the line is made first.
 void append_blanking_controls(std::string& out, std::string_view s, std::string_view kept = {}) {
     const std::size_t at = out.size();
     out.append(s);
-    blank_controls_from(out, at, kept);
+    blank_controls_in(out.data() + at, s.size(), kept);
 }
 
 } // namespace
@@ -52,17 +45,17 @@ void ImportedRecipe::take(std::string& field, std::string_view text) const {
     else field.assign(text);
 }
 
-void ImportedRecipe::add_ingredient(std::string line) {
-    if (ingredients.size() < static_cast<std::size_t>(kMaxIngredientLines)) ingredients.push_back(std::move(line));
+void ImportedRecipe::add_ingredient(std::string_view line) {
+    if (ingredients.size() < static_cast<std::size_t>(kMaxIngredientLines)) ingredients.push_back(line);
     else truncated = lines_dropped = true;
 }
 
-void blank_ingredient_controls(std::string& line, std::size_t amount, std::size_t measure) {
+void blank_ingredient_controls(char* line, std::size_t n, std::size_t amount, std::size_t measure) {
     // Each part on its own: the TABs between them stay.
     const std::size_t measure_at = amount + 1, description_at = measure_at + measure + 1;
-    blank_controls_from(line, 0, {}, amount);
-    blank_controls_from(line, measure_at, {}, measure_at + measure);
-    blank_controls_from(line, description_at, {});
+    blank_controls_in(line, amount, {});
+    blank_controls_in(line + measure_at, measure, {});
+    blank_controls_in(line + description_at, n - description_at, {});
 }
 
 void ImportedRecipe::add_directions_text(std::string_view text) {
@@ -225,9 +218,9 @@ std::string_view foreign_measure_view(std::string_view field, MeasureStyle style
 }
 
 std::string ingredient_line(std::string_view amount, std::string_view measure, std::string_view description) {
-    std::string out;
-    lay_ingredient_line(out, amount, measure, description);
-    blank_ingredient_controls(out, amount.size(), measure.size());
+    std::string out(amount.size() + measure.size() + description.size() + 2, ' ');
+    lay_ingredient_line(out.data(), amount, measure, description);
+    blank_ingredient_controls(out.data(), out.size(), amount.size(), measure.size());
     return out;
 }
 

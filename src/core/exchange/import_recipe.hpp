@@ -7,6 +7,7 @@
 #include "store/text.hpp"
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,43 +21,87 @@ namespace sap {
 // The directions a stored recipe can hold.
 inline constexpr std::size_t kImportDirectionsLimit = 6000;
 
-// The ingredient lines of a recipe being read. Their storage stays from
-// recipe to recipe: a long import allocates nothing per line.
+// The ingredient lines of a recipe being read, laid down as the cookbook
+// stores them: each in a record of its own, padded with spaces, one after
+// another, so that a recipe's lines reach the file in one move. A line
+// longer than a record keeps its whole text beside it. The storage stays
+// from recipe to recipe: a long import allocates nothing per line.
 class ImportedLines {
 public:
-    std::size_t size() const { return count_; }
-    bool empty() const { return count_ == 0; }
-    std::string& operator[](std::size_t i) { return lines_[i]; }
-    const std::string& operator[](std::size_t i) const { return lines_[i]; }
-    std::string* begin() { return lines_.data(); }
-    std::string* end() { return lines_.data() + count_; }
-    const std::string* begin() const { return lines_.data(); }
-    const std::string* end() const { return lines_.data() + count_; }
-    // A new last line, holding whatever an earlier recipe left in its place.
-    std::string& add() {
-        if (count_ == lines_.size()) lines_.emplace_back();
-        return lines_[count_++];
+    static constexpr std::size_t kRecord = kIngredientLineLength;
+
+    std::size_t size() const { return lengths_.size(); }
+    bool empty() const { return lengths_.empty(); }
+    // The line's whole text.
+    std::string_view operator[](std::size_t i) const {
+        const std::size_t n = lengths_.data()[i];
+        return n <= kRecord ? std::string_view(records_.data() + i * kRecord, n) : std::string_view(long_[i]);
     }
-    void push_back(std::string line) { add().swap(line); }
-    void clear() { count_ = 0; }
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::string_view;
+        Iterator(const ImportedLines* lines, std::size_t at) : lines_(lines), at_(at) {}
+        std::string_view operator*() const { return (*lines_)[at_]; }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        Iterator operator++(int) { return Iterator(lines_, at_++); }
+        bool operator==(const Iterator& o) const { return at_ == o.at_; }
+
+    private:
+        const ImportedLines* lines_;
+        std::size_t at_;
+    };
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, size()); }
+    // The lines as records, size() of them, one after another.
+    const char* records() const { return records_.data(); }
+
+    // A new last line of `n` characters: its record, all spaces, for the
+    // caller to lay the line in. A line longer than a record is laid in
+    // long_text() instead, and its record takes what fits of it.
+    char* add(std::size_t n) {
+        char* record = records_.extend(kRecord);
+        std::memset(record, ' ', kRecord);
+        *lengths_.extend(1) = n;
+        return record;
+    }
+    // The storage for the whole text of the last line added.
+    std::string& long_text() {
+        if (long_.size() < size()) long_.resize(size());
+        return long_[size() - 1];
+    }
+    void push_back(std::string_view line) {
+        char* record = add(line.size());
+        std::memcpy(record, line.data(), std::min(line.size(), kRecord));
+        if (line.size() > kRecord) long_text().assign(line);
+    }
+    void clear() {
+        records_.clear();
+        lengths_.clear();
+    }
     void swap(ImportedLines& o) noexcept {
-        lines_.swap(o.lines_);
-        std::swap(count_, o.count_);
+        records_.swap(o.records_);
+        lengths_.swap(o.lengths_);
+        long_.swap(o.long_);
     }
 
 private:
-    std::vector<std::string> lines_;
-    std::size_t count_ = 0;
+    GrowBuffer<char> records_;
+    GrowBuffer<std::size_t> lengths_;
+    std::vector<std::string> long_; // by line; only those of long lines count
 };
 
-// Makes `line` the ingredient line amount TAB measure TAB description, laid
-// down in one go in the storage it has (resizing a line that was about as
-// long costs next to nothing), its parts as they are. Inline: an archive
-// adds most of its lines here.
-inline void lay_ingredient_line(std::string& line, std::string_view amount, std::string_view measure,
+// Lays the ingredient line amount TAB measure TAB description down at `at`,
+// which has room for it, its parts as they are. Inline: an archive adds
+// most of its lines here.
+inline void lay_ingredient_line(char* at, std::string_view amount, std::string_view measure,
                                 std::string_view description) {
-    line.resize(amount.size() + measure.size() + description.size() + 2);
-    char* at = line.data();
     // The parts are short: copied in a few fixed-size moves that overlap
     // where they must, without a call. An empty part may have no storage at all.
     auto put = [&](std::string_view part) {
@@ -86,10 +131,10 @@ inline void lay_ingredient_line(std::string& line, std::string_view amount, std:
     *at++ = '\t';
     put(description);
 }
-// Control characters in each part of a line lay_ingredient_line made (of
-// an amount and a measure of these lengths) become spaces; the TABs between
-// the parts stay.
-void blank_ingredient_controls(std::string& line, std::size_t amount, std::size_t measure);
+// Control characters in each part of the `n` characters of a line
+// lay_ingredient_line made (of an amount and a measure of these lengths)
+// become spaces; the TABs between the parts stay.
+void blank_ingredient_controls(char* line, std::size_t n, std::size_t amount, std::size_t measure);
 
 // The directions of a recipe being read: a text that grows in place, its
 // storage kept from recipe to recipe. A line is added in a few moves of its
@@ -130,20 +175,29 @@ struct ImportedRecipe {
     void take(std::string& field, std::string_view text) const;
     // Holds the line while fewer than 48 are held; drops it and marks the
     // recipe truncated otherwise.
-    void add_ingredient(std::string line);
-    // The same for the line ingredient_line makes of the parts, built in the
-    // storage of a line of an earlier recipe: a long import allocates nothing
-    // per line. A caller that has seen that no part holds a control
-    // character passes false and spares the look.
+    void add_ingredient(std::string_view line);
+    // The same for the line ingredient_line makes of the parts, laid
+    // straight into its record. A caller that has seen that no part holds a
+    // control character passes false and spares the look.
     void add_ingredient(std::string_view amount, std::string_view measure, std::string_view description,
                         bool parts_may_hold_controls = true) {
         if (ingredients.size() >= static_cast<std::size_t>(kMaxIngredientLines)) {
             truncated = lines_dropped = true;
             return;
         }
-        std::string& line = ingredients.add();
-        lay_ingredient_line(line, amount, measure, description);
-        if (parts_may_hold_controls && controls_possible()) blank_ingredient_controls(line, amount.size(), measure.size());
+        const std::size_t n = amount.size() + measure.size() + description.size() + 2;
+        char* record = ingredients.add(n);
+        const bool blank = parts_may_hold_controls && controls_possible();
+        if (n <= ImportedLines::kRecord) {
+            lay_ingredient_line(record, amount, measure, description);
+            if (blank) blank_ingredient_controls(record, n, amount.size(), measure.size());
+            return;
+        }
+        std::string& line = ingredients.long_text();
+        line.resize(n);
+        lay_ingredient_line(line.data(), amount, measure, description);
+        if (blank) blank_ingredient_controls(line.data(), n, amount.size(), measure.size());
+        std::memcpy(record, line.data(), ImportedLines::kRecord);
     }
     // Appends the text and a line break while the directions hold at most
     // 6000 characters; later lines are dropped (the parser keeps reading to

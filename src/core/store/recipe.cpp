@@ -394,6 +394,10 @@ int RecipeStore::store(const RecipeParts& parts, int record, PointerRecord& p) {
     std::string line;
     place_records(ing, p.ingredient_records, old_lines, lines, where_, scratch_, [&](std::uint8_t* out) {
         const std::size_t all = static_cast<std::size_t>(lines) * kIngredientLineLength;
+        if (parts.records) {
+            std::memcpy(out, parts.records, all);
+            return;
+        }
         std::memset(out, ' ', all);
         auto put = [&](int i, std::string_view text) {
             text = text.substr(0, kIngredientLineLength);

@@ -68,6 +68,9 @@ struct RecipeParts {
     const std::string* lines = nullptr; // the ingredient lines, `line_count` of them
     int line_count = 0;
     std::string_view directions;
+    // Instead of `lines`, when given: the lines laid down already as they
+    // are stored, one record after another (cut or padded, in the long form).
+    const char* records = nullptr;
 };
 
 class RecipeStore {
