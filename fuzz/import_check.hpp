@@ -65,6 +65,9 @@ inline std::string text_of(const std::uint8_t* data, std::size_t size) {
 template <typename Parse> std::string parse_bytes(const std::uint8_t* data, std::size_t size, Parse parse) {
     sap::ImportLineReader in(text_of(data, size));
     sap::ImportedRecipe recipe;
+    // Lines far enough from the end of the whole text take the quicker ways,
+    // which a reader given a few bytes at a time seldom allows.
+    recipe.source = &in;
     CheckingSink sink;
     parse(in, recipe, sink);
     return sink.read;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "exchange/mastercook_parser.hpp"
 #include "exchange/mealmaster_parser.hpp"
 #include "exchange/recipebox_parser.hpp"
@@ -143,6 +145,41 @@ TEST(MealMaster, ColumnsHeadingsAndContinuations) {
     EXPECT_TRUE(is_meal_master_header("-----RECIPE VIA"));
     EXPECT_FALSE(is_meal_master_header("MMMMM-----SAUCE-----"));
     EXPECT_FALSE(is_meal_master_header("MMMMM----- Recipe vi"));
+}
+
+// The usual line of one column is laid down a quicker way: whatever the
+// line, the result is the general way's.
+TEST(MealMaster, PlainLinesComeOutAsTheGeneralWayMakesThem) {
+    std::mt19937 rng(2000);
+    auto pick = [&](std::string_view from) { return from[rng() % from.size()]; };
+    const char* measures[] = {"c ", "T ", "t ", "lb", "oz", "ea", "  ", "x ", "zz", "q ", " c", "SO", "**"};
+    for (int i = 0; i < 3000; ++i) {
+        std::string line;
+        for (int k = 0; k < 7; ++k) line += pick("  12/3.");
+        line += pick("   1");
+        line += measures[rng() % std::size(measures)];
+        line += pick("   x");
+        const std::size_t words = rng() % 32;
+        for (std::size_t k = 0; k < words; ++k) line += pick("  abcdefgh,()-");
+        // Now and then a character only the general way takes.
+        if (rng() % 20 == 0) line[rng() % line.size()] = pick("\t\xFF\xE9\x01");
+        line.resize(rng() % 42, ' ');
+        ImportLineReader in(line + "\n" + std::string(200, 'f') + "\nEOF\n");
+        const std::string_view read = in.read();
+        ASSERT_TRUE(in.holds(read, 128));
+        for (const bool v8 : {true, false}) {
+            ImportedRecipe quick, general;
+            quick.source = &in;
+            meal_master_ingredients(read, v8, quick);
+            meal_master_ingredients(read, v8, general);
+            ASSERT_EQ(Lines(quick.ingredients.begin(), quick.ingredients.end()),
+                      Lines(general.ingredients.begin(), general.ingredients.end()))
+                << "[" << line << "]";
+            ASSERT_EQ(std::string_view(quick.ingredients.records(), kIngredientLineLength),
+                      std::string_view(general.ingredients.records(), kIngredientLineLength))
+                << "[" << line << "]";
+        }
+    }
 }
 
 TEST(MealMaster, V8FileInCodePage437) {

@@ -12,6 +12,7 @@
 // turn out not to be plain ASCII after all, the reader reads the rest of it
 // converted, and only that rest is held.
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -79,6 +80,14 @@ public:
             }
         }
         return read_past();
+    }
+    // Whether the `n` bytes from the start of `line`, as read() gave it, lie
+    // in the text the reader holds: a parser may look at them all at once,
+    // the text after the line included.
+    bool holds(std::string_view line, std::size_t n) const {
+        const auto at = reinterpret_cast<std::uintptr_t>(line.data());
+        const auto from = reinterpret_cast<std::uintptr_t>(text_.data());
+        return at >= from && at - from + n <= text_.size();
     }
     // What read() would return next, without moving on.
     std::string_view peek() const;

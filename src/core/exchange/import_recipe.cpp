@@ -197,6 +197,13 @@ std::string_view foreign_measure_view(std::string_view field, MeasureStyle style
         }
         return t;
     }();
+    // Each word in eight bytes of its own, for callers that copy eight at once.
+    static constexpr auto kPadded = [&] {
+        std::array<std::array<char, 8>, std::size(kWords)> padded{};
+        for (std::size_t i = 0; i < std::size(kWords); ++i)
+            for (std::size_t k = 0; k < kWords[i].word.size(); ++k) padded[i][k] = kWords[i].word[k];
+        return padded;
+    }();
     if (field.size() == 2) {
         // The word, or the field without its trailing spaces, chosen without
         // a branch: measures come in no order that a processor could guess.
@@ -208,11 +215,12 @@ std::string_view foreign_measure_view(std::string_view field, MeasureStyle style
         // Picked by masks in registers: a conditional move is not what the
         // compiler makes of it, and a pair in memory read back by index waits
         // for the pair to land.
-        const std::string_view word = kWords[found.word].word;
+        const char* word = kPadded[found.word].data();
+        const std::size_t length = kWords[found.word].word.size();
         const std::uintptr_t pick = 0 - static_cast<std::uintptr_t>(hit);
-        const std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(word.data()) & pick) |
+        const std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(word) & pick) |
                                   (reinterpret_cast<std::uintptr_t>(field.data()) & ~pick);
-        return {reinterpret_cast<const char*>(at), (word.size() & pick) | (own & ~pick)};
+        return {reinterpret_cast<const char*>(at), (length & pick) | (own & ~pick)};
     }
     return trailing_spaces_trimmed(field);
 }

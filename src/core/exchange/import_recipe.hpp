@@ -76,6 +76,15 @@ public:
         if (long_.size() < size()) long_.resize(size());
         return long_[size() - 1];
     }
+    // The same with the record as it stands, and room for kOver bytes
+    // after it that the caller may write over: for one that lays a line down
+    // in whole words, then blanks what follows it.
+    static constexpr std::size_t kOver = 64;
+    char* add_over(std::size_t n) {
+        records_.reserve(records_.size() + kRecord + kOver);
+        *lengths_.extend(1) = n;
+        return records_.extend(kRecord);
+    }
     void push_back(std::string_view line) {
         char* record = add(line.size());
         std::memcpy(record, line.data(), std::min(line.size(), kRecord));
@@ -296,7 +305,8 @@ CategoryPair split_category_line(std::string_view upper_line, std::size_t from);
 // is "Each").
 enum class MeasureStyle { MasterCook, MealMaster, MealMasterV8 };
 std::string foreign_measure(std::string_view field, MeasureStyle style, bool amount_empty);
-// The same as a view: of the word, or of the field itself.
+// The same as a view: of the word, or of the field itself. A Meal-Master
+// word's view may be read eight bytes from its start.
 std::string_view foreign_measure_view(std::string_view field, MeasureStyle style, bool amount_empty);
 
 // amount TAB measure TAB description, each piece cleared of control characters.

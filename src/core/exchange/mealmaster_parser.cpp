@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "store/text.hpp"
 
 namespace sap {
@@ -127,6 +131,59 @@ std::string_view amount_field(std::string_view line, std::size_t p, std::array<c
     return spaces_trimmed(a);
 }
 
+#if defined(__SSE2__)
+// The usual ingredient line, laid straight into its record: one column, of
+// plain text, looked at sixty-four bytes at a time. Where the amount and the
+// description start and end comes from one mask of the line's blanks, and
+// each part is moved in whole words, the next part and the blanks at the
+// end laid over what a move brought along. False, and nothing laid, for any
+// other line (or one too near the end of the text read so far), which the
+// general way takes.
+bool lay_plain_line(std::string_view line, MeasureStyle style, ImportedRecipe& r) {
+    // A line of two columns reaches column 42; the description ends by column 41 then.
+    constexpr std::size_t kLook = 64, kRead = 128;
+    if (line.size() >= 42 || !r.source || !r.source->holds(line, kRead) ||
+        r.ingredients.size() >= static_cast<std::size_t>(kMaxIngredientLines))
+        return false;
+    const char* p = line.data();
+    const __m128i space = _mm_set1_epi8(' ');
+    std::uint64_t blanks = 0, odd = 0;
+    for (std::size_t k = 0; k < kLook; k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        blanks |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, space)))) << k;
+        // Compared as signed bytes: control characters and those at 80 hex and above.
+        odd |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, space)))) << k;
+    }
+    const std::uint64_t in_line = (std::uint64_t{1} << line.size()) - 1;
+    if ((odd & in_line) != 0) return false;
+    const std::uint64_t text = ~blanks & in_line;
+    // Columns 1 to 7, and 12 on.
+    const std::uint64_t amount = text & 0x7F, description = text & ~std::uint64_t{0x7FF};
+    auto span = [](std::uint64_t bits, std::size_t& first) -> std::size_t {
+        if (bits == 0) return 0;
+        first = static_cast<std::size_t>(std::countr_zero(bits));
+        return static_cast<std::size_t>(64 - std::countl_zero(bits)) - first;
+    };
+    std::size_t amount_at = 0, description_at = 0;
+    const std::size_t amount_length = span(amount, amount_at);
+    const std::size_t description_length = span(description, description_at);
+    const std::string_view measure = foreign_measure_view(line_chars(line, 9, 10), style, false);
+    const std::size_t n = amount_length + measure.size() + description_length + 2;
+    char* at = r.ingredients.add_over(n);
+    std::memcpy(at, p + amount_at, 8);
+    at += amount_length;
+    *at++ = '\t';
+    // A line that ends before the measure has none, and no storage for it.
+    std::memcpy(at, measure.empty() ? p : measure.data(), 8);
+    at += measure.size();
+    *at++ = '\t';
+    std::memcpy(at, p + description_at, kLook);
+    at += description_length;
+    std::memset(at, ' ', kLook);
+    return true;
+}
+#endif
+
 // A second column stands right of a blank column 41 and starts with an amount.
 bool amount_like(std::string_view s) {
     for (char c : s)
@@ -187,6 +244,9 @@ CategoryPair meal_master_v8_categories(std::string_view line) {
 
 void meal_master_ingredients(std::string_view line, bool v8, ImportedRecipe& r) {
     const MeasureStyle style = v8 ? MeasureStyle::MealMasterV8 : MeasureStyle::MealMaster;
+#if defined(__SSE2__)
+    if (lay_plain_line(line, style, r)) return;
+#endif
     std::array<char, 7> buf1, buf2;
     // A line that ends before column 42 has no second column.
     std::string_view amount2, description2;
