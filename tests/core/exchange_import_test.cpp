@@ -192,6 +192,24 @@ TEST(ImportRecipe, IngredientLinesHoldTheirPartsWhateverTheirLengths) {
             }
 }
 
+// Lines of the text being read are moved in whole words where the reader
+// holds enough after them: the directions come out as any other text makes them.
+TEST(ImportRecipe, DirectionLinesOfTheTextReadAddUpAsAnyOthers) {
+    std::string text;
+    for (std::size_t n : {0, 1, 15, 16, 64, 100, 127, 128, 129, 300, 3, 70})
+        (text += std::string(n, static_cast<char>('a' + n % 26))) += '\n';
+    text += std::string(130, '-') + "\nEOF\n";
+    ImportLineReader in(text);
+    ImportedRecipe quick, general;
+    quick.source = &in;
+    for (std::string_view line = in.read(); !line.starts_with("-"); line = in.read()) {
+        quick.add_directions_line(line, " ");
+        general.add_directions_line(line, " ");
+        ASSERT_EQ(quick.directions.view(), general.directions.view()) << line.size();
+        ASSERT_EQ(quick.directions_length, general.directions_length) << line.size();
+    }
+}
+
 TEST(ImportRecipe, DirectionsGrowAsAStringDoes) {
     ImportedText text;
     std::string expected;

@@ -81,9 +81,8 @@ public:
     // in whole words, then blanks what follows it.
     static constexpr std::size_t kOver = 64;
     char* add_over(std::size_t n) {
-        records_.reserve(records_.size() + kRecord + kOver);
         *lengths_.extend(1) = n;
-        return records_.extend(kRecord);
+        return records_.extend(kRecord, kOver);
     }
     void push_back(std::string_view line) {
         char* record = add(line.size());
@@ -217,9 +216,20 @@ struct ImportedRecipe {
         if (directions_length > kImportDirectionsLimit) return;
         // Taken together, as one text: the limit never falls between them.
         // Room for all of it at once, then each part laid into it.
-        const std::size_t at = directions.size();
-        char* room = directions.extend(text.size() + then.size() + 2);
-        if (!text.empty()) std::memcpy(room, text.data(), text.size());
+        const std::size_t at = directions.size(), n = text.size() + then.size() + 2;
+        char* room;
+        // A line of the text being read, which the reader holds well past
+        // the line's end, as it does nearly every one: moved in whole words,
+        // without a call, the rest laid over what came along.
+        constexpr std::size_t kMoved = 128;
+        if (text.size() <= kMoved && source && source->holds(text, kMoved)) {
+            room = directions.extend(n, kMoved);
+            std::memcpy(room, text.data(), kMoved / 2);
+            std::memcpy(room + kMoved / 2, text.data() + kMoved / 2, kMoved / 2);
+        } else {
+            room = directions.extend(n);
+            if (!text.empty()) std::memcpy(room, text.data(), text.size());
+        }
         room += text.size();
         for (char c : then) *room++ = c;
         room[0] = '\r';

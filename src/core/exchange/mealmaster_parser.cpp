@@ -147,13 +147,18 @@ bool lay_plain_line(std::string_view line, MeasureStyle style, ImportedRecipe& r
         return false;
     const char* p = line.data();
     const __m128i space = _mm_set1_epi8(' ');
-    std::uint64_t blanks = 0, odd = 0;
-    for (std::size_t k = 0; k < kLook; k += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-        blanks |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, space)))) << k;
-        // Compared as signed bytes: control characters and those at 80 hex and above.
-        odd |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, space)))) << k;
-    }
+    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                  v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
+                  v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)),
+                  v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
+    auto mask = [](__m128i found, int at) {
+        return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(found))) << at;
+    };
+    const std::uint64_t blanks = mask(_mm_cmpeq_epi8(v0, space), 0) | mask(_mm_cmpeq_epi8(v1, space), 16) |
+                                 mask(_mm_cmpeq_epi8(v2, space), 32) | mask(_mm_cmpeq_epi8(v3, space), 48);
+    // Compared as signed bytes: control characters and those at 80 hex and above.
+    const std::uint64_t odd = mask(_mm_cmplt_epi8(v0, space), 0) | mask(_mm_cmplt_epi8(v1, space), 16) |
+                              mask(_mm_cmplt_epi8(v2, space), 32) | mask(_mm_cmplt_epi8(v3, space), 48);
     const std::uint64_t in_line = (std::uint64_t{1} << line.size()) - 1;
     if ((odd & in_line) != 0) return false;
     const std::uint64_t text = ~blanks & in_line;

@@ -57,6 +57,14 @@ public:
         size_ += n;
         return room;
     }
+    // The same, with room for `spare` more after them that stays outside the
+    // run but may be written over: for a caller that moves whole words.
+    T* extend(std::size_t n, std::size_t spare) {
+        if (capacity_ - size_ < n + spare) grow(n + spare);
+        T* room = data_ + size_;
+        size_ += n;
+        return room;
+    }
     void append(const T* from, std::size_t n) {
         T* at = extend(n);
         // Most parts are short: copied one by one, without a call.
