@@ -427,7 +427,7 @@ void Importer::fill_working_copy(ImportedRecipe& r) {
     c.category = r.category;
     c.subcategory = r.subcategory;
     c.serves = r.serves;
-    // Handed over rather than copied: what r gets back is only storage.
+    // Copied into the working copy's own storage, once, when the import ends.
     const std::size_t n = std::min(r.ingredients.size(), c.ingredients.size());
     for (std::size_t i = 0; i < n; ++i) c.ingredients[i].assign(r.ingredients[i]);
     for (std::size_t i = n; i < filled_lines_; ++i) c.ingredients[i].assign(kIngredientLineLength, ' ');
