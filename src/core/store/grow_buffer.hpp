@@ -51,12 +51,7 @@ public:
         if (n > capacity_) grow(n - size_);
     }
     // Room for `n` more at the end.
-    T* extend(std::size_t n) {
-        if (capacity_ - size_ < n) grow(n);
-        T* room = data_ + size_;
-        size_ += n;
-        return room;
-    }
+    T* extend(std::size_t n) { return extend(n, 0); }
     // The same, with room for `spare` more after them that stays outside the
     // run but may be written over: for a caller that moves whole words.
     T* extend(std::size_t n, std::size_t spare) {
