@@ -245,6 +245,9 @@ TEST(OwnExportFile, BlocksFollowTheListAndStopAtARecordThatIsNotThere) {
         {{4, 1, 3, 2}, {4, 1, 3, 2}, false},
         {{2, 2, 1}, {2, 2, 1}, false},
         {{3, 1, 99, 2}, {3, 1}, true},
+        // Numbers far from the cookbook's, of any size or sign, stop it where they stand.
+        {{2, 4, 70000, 1}, {2, 4}, true},
+        {{4, 3, -5, 1}, {4, 3}, true},
     };
     for (const Case& c : cases) {
         const std::string path = b.files / "list.exp";

@@ -570,6 +570,30 @@ TEST(Index, CountsRowsAndOrderIgnoringCase) {
     EXPECT_EQ(book.list_row(6).substr(40), "  ");
 }
 
+// A cookbook whose index holds the names, record i + 1 named names[i].
+void write_names(const TempDir& d, const std::vector<std::string>& names) {
+    create_new_cookbook(d.path());
+    std::string bytes;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        bytes += index_bytes(names[i], static_cast<int>(i + 1), "", "", 0, 1, 0);
+    spit(d / "index.kbx", bytes);
+}
+
+// The list order, one comparison at a time: names ignoring case, then
+// record numbers; numbers with no name last.
+auto listed_before(const std::vector<std::string>& names) {
+    return [&names](int a, int b) {
+        auto named = [&](int r) { return r >= 1 && r <= static_cast<int>(names.size()); };
+        if (named(a) != named(b)) return named(a);
+        if (named(a)) {
+            int c = compare_ignoring_case(pad_to(names[static_cast<std::size_t>(a - 1)], 40),
+                                          pad_to(names[static_cast<std::size_t>(b - 1)], 40));
+            if (c != 0) return c < 0;
+        }
+        return a < b;
+    };
+}
+
 // The list order is the order of the names compared ignoring case, whatever
 // bytes the names hold and wherever: the letters' neighbours, accents, a
 // difference far into the name or in the padding.
@@ -581,20 +605,43 @@ TEST(Index, ListOrderFollowsTheNamesIgnoringCaseByteForByte) {
         "\x9A" "AUCE",     "Apple pie\x7F", "applE piE!", "Z",   "z",           "Y\x9F",
     };
     TempDir d;
-    create_new_cookbook(d.path());
-    std::string bytes;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        bytes += index_bytes(names[i], static_cast<int>(i + 1), "", "", 0, 1, 0);
-    spit(d / "index.kbx", bytes);
+    write_names(d, names);
     Cookbook book(d.path());
     book.load_index();
     std::vector<int> expected(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) expected[i] = static_cast<int>(i + 1);
-    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-        return compare_ignoring_case(pad_to(names[static_cast<std::size_t>(a - 1)], 40),
-                                     pad_to(names[static_cast<std::size_t>(b - 1)], 40)) < 0;
-    });
+    std::sort(expected.begin(), expected.end(), listed_before(names));
     EXPECT_EQ(book.sorted_live_records(), expected);
+}
+
+// A large list sorts in passes over the names' first bytes: every way
+// names can be alike must still come out as one comparison at a time puts
+// them. Names share starts of every length, up to and past sixteen bytes
+// and to the whole name; case and accents differ where the passes look;
+// the list holds a recipe twice, and numbers with no recipe.
+TEST(Index, ALargeListFollowsTheNamesAsComparedOneByOne) {
+    const std::vector<std::string> starts = {"", "a", "Bread and butter", "BREAD AND BUTTER PUDDING",
+                                             "Cr\xC8me br\xFBl\xE9" "e ", "\x8A" "auce ", "Bread and butter pudding w"};
+    const std::vector<std::string> ends = {"", " ", "1", "10", "Pie", "pie", "\x9A", "zz", "_", "{", "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~"};
+    std::mt19937 random(7);
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i) {
+        std::string name = starts[random() % starts.size()] + ends[random() % ends.size()] + ends[random() % ends.size()];
+        for (char& c : name)
+            c = random() % 2 ? upper_case_cp1252(c) : fold_case_cp1252(c);
+        names.push_back(name.substr(0, 40));
+    }
+    TempDir d;
+    write_names(d, names);
+    Cookbook book(d.path());
+    book.load_index();
+    std::vector<int> list;
+    for (int r = 1; r <= static_cast<int>(names.size()); ++r) list.push_back(r);
+    for (int r : {17, 2500, 0, -3, 3001, 99999}) list.push_back(r);
+    std::shuffle(list.begin(), list.end(), random);
+    std::vector<int> expected = list;
+    std::sort(expected.begin(), expected.end(), listed_before(names));
+    EXPECT_EQ(book.in_list_order(list), expected);
 }
 
 TEST(Index, SaveWritesTheWorkingCopyBack) {

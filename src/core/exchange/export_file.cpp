@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "exchange/export_block.hpp"
@@ -21,6 +22,32 @@ int export_gauge_percent(int index, int count) {
     int span = count - 1 > 0 ? count - 1 : 1;
     return index * 100 / span;
 }
+
+namespace {
+
+// The places [0, n) in the order of the record numbers at them, equal numbers
+// in the order of their places: a stable sort eleven bits at a time, which
+// costs a few passes where comparing pairs would cost a guess each, mostly wrong.
+void places_by_record(const int* records, std::size_t n, std::vector<std::uint32_t>& order,
+                      std::vector<std::uint32_t>& spare) {
+    order.resize(n);
+    spare.resize(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<std::uint32_t>(i);
+    constexpr unsigned kBits = 11;
+    auto key = [&](std::uint32_t place) { return static_cast<std::uint32_t>(records[place]); };
+    for (unsigned shift = 0; shift < 32; shift += kBits) {
+        std::array<std::size_t, (1u << kBits) + 1> at{};
+        auto digit = [&](std::uint32_t place) { return key(place) >> shift & ((1u << kBits) - 1); };
+        for (std::size_t i = 0; i < n; ++i) ++at[digit(order[i]) + 1];
+        // Numbers alike in these bits keep their order as they are.
+        if (std::find(at.begin() + 1, at.end(), n) != at.end()) continue;
+        for (std::size_t b = 1; b < at.size(); ++b) at[b] += at[b - 1];
+        for (std::size_t i = 0; i < n; ++i) spare[at[digit(order[i])]++] = order[i];
+        order.swap(spare);
+    }
+}
+
+} // namespace
 
 int export_recipes(RecipeStore& store, const std::vector<int>& records, const std::string& path,
                    const Progress& progress) {
@@ -45,23 +72,18 @@ int export_recipes(RecipeStore& store, const std::vector<int>& records, const st
     // Room for a window of blocks of common length from the start: grown
     // step by step, the memory would be copied and first touched over again.
     blocks.reserve(std::min(kWindow, records.size()) * 2048);
-    std::vector<std::uint64_t> order;
+    std::vector<std::uint32_t> order, spare;
     std::vector<std::size_t> start, end;
     std::vector<std::exception_ptr> failed;
     std::vector<std::string_view> pieces;
     for (std::size_t first = 0; first < records.size(); first += kWindow) {
         const std::size_t n = std::min(kWindow, records.size() - first);
-        // Each place in the window under its record number, sorted as one number.
-        order.resize(n);
-        for (std::size_t i = 0; i < n; ++i)
-            order[i] = static_cast<std::uint64_t>(static_cast<std::uint32_t>(records[first + i])) << 32 | i;
-        std::sort(order.begin(), order.end());
+        places_by_record(records.data() + first, n, order, spare);
         blocks.clear();
         start.assign(n, 0);
         end.assign(n, 0);
         failed.assign(n, nullptr);
-        for (std::uint64_t key : order) {
-            const auto i = static_cast<std::size_t>(key & 0xFFFFFFFFu);
+        for (const std::uint32_t i : order) {
             start[i] = blocks.size();
             try {
                 append_export_block(store.glance_recipe(records[first + i]), blocks);

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <unordered_set>
 
 #include "store/compaction.hpp"
+#include "store/grow_buffer.hpp"
 #include "store/seqfile.hpp"
 #include "store/text.hpp"
 
@@ -282,77 +284,119 @@ std::vector<int> Cookbook::sorted_live_records() const {
 
 namespace {
 
-// Eight bytes of a folded name as one number that orders as the bytes do.
-std::uint64_t key_prefix(const unsigned char* k) {
-    std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v = (v << 8) | k[i];
-    return v;
-}
+// A name as the list compares it: its bytes with case folded, padded with
+// spaces to the longest a name can be.
+constexpr std::size_t kKeyLength = IndexRecord::kNameLength;
 
-} // namespace
-
-std::vector<int> Cookbook::in_list_order(std::vector<int> records) const {
-    constexpr std::size_t W = 40;
+// Bytes [from, from + n) of the folded key of `name` into out.
+void fold_key(std::string_view name, std::size_t from, std::size_t n, unsigned char* out) {
     static const auto fold = [] {
         std::array<unsigned char, 256> t{};
         for (int c = 0; c < 256; ++c)
             t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(fold_case_cp1252(static_cast<char>(c)));
         return t;
     }();
-    // One folded key per distinct record, built once: the sort compares keys
-    // many times over. The sort itself runs over small items that carry the
-    // start of the key, so that most comparisons touch nothing else. Numbers
-    // without a record get no key and go last.
-    std::vector<std::uint32_t> slot(index_.size() + 1, 0);
-    std::vector<unsigned char> keys;
-    keys.reserve(records.size() * W);
-    for (int r : records) {
-        if (!has_record(r) || slot[static_cast<std::size_t>(r)] != 0) continue;
-        const std::string_view name = index_[static_cast<std::size_t>(r - 1)].name;
-        std::size_t at = keys.size();
-        keys.resize(at + W, ' ');
-        const std::size_t len = std::min(name.size(), W);
-        std::size_t j = 0;
-        // Eight plain ASCII bytes at a time: only A-Z change, by 0x20.
-        constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = kOnes * 0x80;
-        for (std::uint64_t x; j + 8 <= len; j += 8) {
-            std::memcpy(&x, name.data() + j, 8);
-            if (x & kHighs) break;
-            const std::uint64_t upper = (x + kOnes * (0x80 - 'A')) & ~(x + kOnes * (0x80 - 'Z' - 1)) & kHighs;
-            x |= upper >> 2;
-            std::memcpy(&keys[at + j], &x, 8);
-        }
-        for (; j < len; ++j) keys[at + j] = fold[static_cast<unsigned char>(name[j])];
-        slot[static_cast<std::size_t>(r)] = static_cast<std::uint32_t>(at / W + 1);
+    std::size_t j = 0;
+    // Eight plain ASCII bytes at a time: only A-Z change, by 0x20.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = kOnes * 0x80;
+    for (std::uint64_t x; j + 8 <= n && from + j + 8 <= name.size(); j += 8) {
+        std::memcpy(&x, name.data() + from + j, 8);
+        if (x & kHighs) break;
+        const std::uint64_t upper = (x + kOnes * (0x80 - 'A')) & ~(x + kOnes * (0x80 - 'Z' - 1)) & kHighs;
+        x |= upper >> 2;
+        std::memcpy(out + j, &x, 8);
     }
-    struct Item {
-        std::uint64_t head = 0, next = 0; // the key's first sixteen bytes
-        std::uint32_t key = 0;            // slot, 0 = no record
-        int record = 0;
-    };
-    std::vector<Item> items(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const int r = records[i];
-        Item& it = items[i];
-        it.record = r;
-        it.key = has_record(r) ? slot[static_cast<std::size_t>(r)] : 0;
-        if (it.key != 0) {
-            it.head = key_prefix(keys.data() + (it.key - 1) * W);
-            it.next = key_prefix(keys.data() + (it.key - 1) * W + 8);
+    for (; j < n; ++j) out[j] = from + j < name.size() ? fold[static_cast<unsigned char>(name[from + j])] : ' ';
+}
+
+// Eight bytes of a folded key as one number that orders as the bytes do.
+std::uint64_t key_prefix(const unsigned char* k) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v = (v << 8) | k[i];
+    return v;
+}
+
+// A recipe in the list: the first sixteen bytes of its folded name, where
+// nearly every comparison is settled, and its record.
+struct ListItem {
+    std::uint64_t head, next;
+    int record;
+};
+
+unsigned key_byte(const ListItem& it, std::size_t d) {
+    return static_cast<unsigned>((d < 8 ? it.head >> (56 - 8 * d) : it.next >> (120 - 8 * d)) & 0xFF);
+}
+
+// Sorts n items by their folded names, equal names by record, from byte `d`
+// on (the bytes before it are the same in all). A byte at a time over the
+// sixteen the items carry: comparing names one pair at a time mostly
+// guesses wrong which way it goes, which costs more than the passes do.
+// Small runs, and what is left after the sixteen bytes, are compared whole.
+void sort_by_key(ListItem* items, ListItem* spare, std::size_t n, std::size_t d, const std::vector<IndexRecord>& index) {
+    constexpr std::size_t kFew = 64;
+    std::array<std::size_t, 257> at;
+    for (;; ++d) {
+        if (n <= kFew || d == 16) {
+            std::sort(items, items + n, [&](const ListItem& a, const ListItem& b) {
+                if (a.head != b.head) return a.head < b.head;
+                if (a.next != b.next) return a.next < b.next;
+                unsigned char ka[kKeyLength - 16], kb[kKeyLength - 16];
+                fold_key(index[static_cast<std::size_t>(a.record - 1)].name, 16, sizeof ka, ka);
+                fold_key(index[static_cast<std::size_t>(b.record - 1)].name, 16, sizeof kb, kb);
+                if (int c = std::memcmp(ka, kb, sizeof ka); c != 0) return c < 0;
+                return a.record < b.record;
+            });
+            return;
         }
+        // Bytes the items all share, as names with a common start do, are
+        // passed over at once: the sixteen bytes are two numbers, and where
+        // the least and the greatest first differ, all of them may.
+        const std::size_t word = d / 8 * 8;
+        auto number = [&](const ListItem& it) { return d < 8 ? it.head : it.next; };
+        std::uint64_t least = number(items[0]), most = least;
+        for (std::size_t i = 1; i < n; ++i) {
+            least = std::min(least, number(items[i]));
+            most = std::max(most, number(items[i]));
+        }
+        if (least == most) {
+            d = word + 7;
+            continue;
+        }
+        d = std::max(d, word + static_cast<std::size_t>(std::countl_zero(least ^ most)) / 8);
+        break;
     }
-    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        if (a.key && b.key) {
-            if (a.head != b.head) return a.head < b.head;
-            if (a.next != b.next) return a.next < b.next;
-            int c = std::memcmp(keys.data() + (a.key - 1) * W + 16, keys.data() + (b.key - 1) * W + 16, W - 16);
-            if (c != 0) return c < 0;
-        } else if (a.key || b.key) {
-            return b.key == 0;
+    at.fill(0);
+    for (std::size_t i = 0; i < n; ++i) ++at[key_byte(items[i], d) + 1];
+    for (std::size_t b = 1; b < at.size(); ++b) at[b] += at[b - 1];
+    const std::array<std::size_t, 257> start = at;
+    for (std::size_t i = 0; i < n; ++i) spare[at[key_byte(items[i], d)]++] = items[i];
+    std::copy(spare, spare + n, items);
+    for (std::size_t b = 0; b < 256; ++b)
+        if (start[b + 1] - start[b] > 1) sort_by_key(items + start[b], spare + start[b], start[b + 1] - start[b], d + 1, index);
+}
+
+} // namespace
+
+std::vector<int> Cookbook::in_list_order(std::vector<int> records) const {
+    // The items, and after them the room the sort moves them through, in
+    // one piece. Numbers without a record go last, among themselves by number.
+    GrowBuffer<ListItem> items;
+    items.reserve(2 * records.size());
+    std::vector<int> recordless;
+    for (const int r : records) {
+        if (!has_record(r)) {
+            recordless.push_back(r);
+            continue;
         }
-        return a.record < b.record;
-    });
-    for (std::size_t i = 0; i < items.size(); ++i) records[i] = items[i].record;
+        unsigned char k[16];
+        fold_key(index_[static_cast<std::size_t>(r - 1)].name, 0, sizeof k, k);
+        items.push_back({key_prefix(k), key_prefix(k + 8), r});
+    }
+    const std::size_t n = items.size();
+    sort_by_key(items.data(), items.data() + n, n, 0, index_);
+    std::sort(recordless.begin(), recordless.end());
+    for (std::size_t i = 0; i < n; ++i) records[i] = items.data()[i].record;
+    std::copy(recordless.begin(), recordless.end(), records.begin() + static_cast<std::ptrdiff_t>(n));
     return records;
 }
 
