@@ -622,11 +622,13 @@ TEST(Index, ListOrderFollowsTheNamesIgnoringCaseByteForByte) {
 TEST(Index, ALargeListFollowsTheNamesAsComparedOneByOne) {
     const std::vector<std::string> starts = {"", "a", "Bread and butter", "BREAD AND BUTTER PUDDING",
                                              "Cr\xC8me br\xFBl\xE9" "e ", "\x8A" "auce ", "Bread and butter pudding w"};
-    const std::vector<std::string> ends = {"", " ", "1", "10", "Pie", "pie", "\x9A", "zz", "_", "{", "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~"};
+    const std::vector<std::string> ends = {"",  " ", "1", "10", "Pie", "pie", "\x9A", "zz",
+                                           "_", "{", "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~"};
     std::mt19937 random(7);
     std::vector<std::string> names;
     for (int i = 0; i < 3000; ++i) {
-        std::string name = starts[random() % starts.size()] + ends[random() % ends.size()] + ends[random() % ends.size()];
+        std::string name =
+            starts[random() % starts.size()] + ends[random() % ends.size()] + ends[random() % ends.size()];
         for (char& c : name)
             c = random() % 2 ? upper_case_cp1252(c) : fold_case_cp1252(c);
         names.push_back(name.substr(0, 40));

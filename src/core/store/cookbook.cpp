@@ -332,7 +332,8 @@ unsigned key_byte(const ListItem& it, std::size_t d) {
 // sixteen the items carry: comparing names one pair at a time mostly
 // guesses wrong which way it goes, which costs more than the passes do.
 // Small runs, and what is left after the sixteen bytes, are compared whole.
-void sort_by_key(ListItem* items, ListItem* spare, std::size_t n, std::size_t d, const std::vector<IndexRecord>& index) {
+void sort_by_key(ListItem* items, ListItem* spare, std::size_t n, std::size_t d,
+                 const std::vector<IndexRecord>& index) {
     constexpr std::size_t kFew = 64;
     std::array<std::size_t, 257> at;
     for (;; ++d) {
@@ -371,8 +372,10 @@ void sort_by_key(ListItem* items, ListItem* spare, std::size_t n, std::size_t d,
     const std::array<std::size_t, 257> start = at;
     for (std::size_t i = 0; i < n; ++i) spare[at[key_byte(items[i], d)]++] = items[i];
     std::copy(spare, spare + n, items);
-    for (std::size_t b = 0; b < 256; ++b)
-        if (start[b + 1] - start[b] > 1) sort_by_key(items + start[b], spare + start[b], start[b + 1] - start[b], d + 1, index);
+    for (std::size_t b = 0; b < 256; ++b) {
+        const std::size_t run = start[b + 1] - start[b];
+        if (run > 1) sort_by_key(items + start[b], spare + start[b], run, d + 1, index);
+    }
 }
 
 } // namespace

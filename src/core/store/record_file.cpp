@@ -535,8 +535,8 @@ std::uint8_t* RecordFile::gather_room(std::int64_t first, std::int64_t n) {
     // The next rooms follow this one, and what was gathered there last went
     // to the writing thread since: the lines are fetched for writing now,
     // about as far as the next two rooms like this one reach, so that
-    // filling them does not wait for each in turn.
-    // A prefetch never faults, wherever it points: past the room is fine.
+    // filling them does not wait for each in turn. A prefetch never faults,
+    // wherever it points: past the room is fine.
     const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(room) + size;
     for (std::size_t ahead = 0; ahead < std::min<std::size_t>(2 * size, 4096); ahead += 64)
         __builtin_prefetch(reinterpret_cast<const void*>(end + ahead), 1, 3);
