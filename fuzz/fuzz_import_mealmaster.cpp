@@ -1,6 +1,8 @@
 // Any bytes through both Meal-Master parsers: no crash, every recipe fits a
 // cookbook, and a reader given the bytes a few at a time reads the same,
-// also when it learns only part-way that the text needs converting.
+// also when it learns only part-way that the text needs converting. Where
+// the text may be cut in two, its two parts read on their own read as the
+// whole does.
 #include <string_view>
 
 #include "exchange/mealmaster_parser.hpp"
@@ -20,6 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (fuzz::parse_bytes(reinterpret_cast<const std::uint8_t*>(converted.data()), converted.size(), parse) !=
             fuzz::parse_pieces(data, size, piece, parse, known))
             __builtin_trap();
+        const std::size_t split = sap::meal_master_split(bytes);
+        if (split != std::string_view::npos) {
+            const std::size_t first_end = bytes.find('\n', split) + 1;
+            const auto* at = data;
+            if (fuzz::parse_bytes(at, size, parse) !=
+                fuzz::parse_bytes(at, first_end, parse) + fuzz::parse_bytes(at + split, size - split, parse))
+                __builtin_trap();
+        }
     }
     return 0;
 }

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "amounts/amount.hpp"
+#include "exchange/import_ahead.hpp"
 #include "exchange/jsonld_page_parser.hpp"
 #include "exchange/mastercook_parser.hpp"
 #include "exchange/mealmaster_parser.hpp"
@@ -95,6 +97,8 @@ bool update_category_list(Cookbook& book, std::string_view category, std::string
 Importer::Importer(RecipeStore& store, const ImportOptions& options, Prompter& prompter, Progress progress)
     : store_(store), options_(options.effective()), prompter_(prompter), progress_(std::move(progress)) {}
 
+Importer::~Importer() = default;
+
 namespace {
 
 constexpr std::size_t kPiece = 128 << 10;
@@ -163,6 +167,28 @@ struct FileCloser {
     ~FileCloser() { std::fclose(f); }
 };
 
+// The first part of a file read in two takes about this share of it: its
+// reader also adds every recipe to the cookbook, which takes about as long
+// as reading the rest takes the other.
+constexpr std::size_t kFirstPartPercent = 46;
+
+// Where a Meal-Master file of `length` bytes is cut in two (see
+// meal_master_split): the start of the recipe line that begins the second
+// part and the end of that line, which ends the first. {0, 0} when the
+// stretch looked through holds no such place.
+std::pair<std::size_t, std::size_t> split_place(std::FILE* f, std::size_t length) {
+    const std::size_t from = length / 100 * kFirstPartPercent;
+    std::vector<char> stretch(kPiece);
+    if (std::fseek(f, static_cast<long>(from), SEEK_SET) != 0) return {0, 0};
+    const std::size_t n = std::fread(stretch.data(), 1, stretch.size(), f);
+    if (std::fseek(f, 0, SEEK_SET) != 0) return {0, 0};
+    const std::string_view bytes(stretch.data(), n);
+    const std::size_t at = meal_master_split(bytes);
+    if (at == std::string_view::npos) return {0, 0};
+    // The place's line ends in the stretch: the finder took whole lines only.
+    return {from + at, from + bytes.find('\n', at) + 1};
+}
+
 } // namespace
 
 ImportSummary Importer::import_file(const std::string& path) {
@@ -230,26 +256,102 @@ ImportSummary Importer::import_file(const std::string& path) {
     // No more than the bytes the length above counted, should the file have grown.
     const std::size_t length = to_end ? total : std::max(size, total);
     std::size_t left = length;
-    ImportLineReader in(
-        [&](char* into, std::size_t most) {
-            const std::size_t got = std::fread(into, 1, std::min(most, left), f);
-            left -= got;
-            return got;
-        },
-        length, facts, total,
-        [&](std::string_view rest) {
-            // Everything before the rest is plain ASCII, which every encoding
-            // reads alike and which holds no byte of UTF-8: the rest is read
-            // as the whole file would be. Its NUL bytes cannot make it UTF-16
-            // (see above).
-            TextFacts seen;
-            seen.high = true;
-            const Reading how = reading_of(rest, true, &seen);
-            summary_.encoding = how.encoding;
-            return how.as_they_stand ? std::string(rest) : converted(rest, how);
-        });
-    read_recipes(in, skip, std::string());
+    auto pull = [&](char* into, std::size_t most) {
+        const std::size_t got = std::fread(into, 1, std::min(most, left), f);
+        left -= got;
+        return got;
+    };
+    auto convert = [&](std::string_view rest) {
+        // Everything before the rest is plain ASCII, which every encoding
+        // reads alike and which holds no byte of UTF-8: the rest is read as
+        // the whole file would be. Its NUL bytes cannot make it UTF-16 (see
+        // above).
+        TextFacts seen;
+        seen.high = true;
+        const Reading how = reading_of(rest, true, &seen);
+        summary_.encoding = how.encoding;
+        return how.as_they_stand ? std::string(rest) : converted(rest, how);
+    };
+    // A long file, when nothing is reported between lines, is read in two
+    // parts at once: the second on another thread, its recipes added after
+    // those of the first.
+    struct Ahead {
+        std::unique_ptr<ReadAhead>& ahead;
+        ~Ahead() { ahead.reset(); }
+    } ahead_end{ahead_};
+    std::size_t first_end = length;
+    const bool v8 = format == ImportFormat::MealMasterV8;
+    if (!to_end && length >= read_ahead_from_ && (options_.express || !progress_) &&
+        std::thread::hardware_concurrency() > 1) {
+        const auto [second, end] = split_place(f, length);
+        if (second > 0) {
+            try {
+                ahead_ = std::make_unique<ReadAhead>(path, second, length, facts, v8);
+                first_end = left = end;
+            } catch (const std::exception&) {
+                // No thread to be had: the file is read here, whole, as a short one is.
+            }
+        }
+    }
+    ImportLineReader in(pull, length, facts, total, [&](std::string_view rest) {
+        if (!ahead_) return convert(rest);
+        // Text to convert before the second part: the file is read here to
+        // its end, as it would be without one.
+        ahead_.reset();
+        left = length - first_end;
+        std::string all(rest);
+        for (std::size_t at = all.size(), got = 1; got > 0; at = all.size()) {
+            all.resize(at + kPiece);
+            got = pull(all.data() + at, kPiece);
+            all.resize(at + got);
+        }
+        return convert(all);
+    });
+    read_recipes(in, skip, std::string(), [&] {
+        if (!ahead_ || summary_.cancelled) return;
+        const std::size_t from = ahead_->from();
+        if (go_through(*ahead_)) return;
+        ahead_.reset();
+        // Given up: read here, from where it starts.
+        left = length - from;
+        if (std::fseek(f, static_cast<long>(from), SEEK_SET) != 0) left = 0;
+        ImportLineReader rest(pull, left, facts, 0, convert);
+        reader_ = &rest;
+        reader_from_ = from;
+        recipe_.source = &rest;
+        struct Back {
+            Importer& importer;
+            const ImportLineReader& in;
+            ~Back() {
+                importer.reader_ = &in;
+                importer.reader_from_ = 0;
+                importer.recipe_.source = &in;
+            }
+        } back{*this, in};
+        parse_meal_master(rest, recipe_, *this, v8);
+    });
     return summary_;
+}
+
+bool Importer::go_through(ReadAhead& ahead) {
+    if (!ahead.wait()) return false;
+    std::string category, subcategory;
+    for (const ReadAhead::Step& step : ahead.steps()) {
+        if (step.categories) {
+            category.assign(ReadAhead::category(step));
+            subcategory.assign(ReadAhead::subcategory(step));
+            categories_read(category, subcategory);
+            continue;
+        }
+        // The recipe being added is the one shown, as when it is read here.
+        ReadAhead::lay(step, recipe_);
+        ahead_at_ = ahead.from() + step.read;
+        const bool on = finish_imported_recipe(recipe_);
+        ahead_at_ = std::string::npos;
+        if (!on) return true;
+    }
+    recipe_.swap(ahead.last());
+    return true;
 }
 
 ImportSummary Importer::import_bytes(std::string_view bytes, const std::string& path) {
@@ -278,7 +380,8 @@ ImportSummary Importer::import_from(std::string_view bytes, std::string* owned, 
 
 bool Importer::report() {
     if (!progress_ || !reader_) return true;
-    if (!progress_(static_cast<std::int64_t>(reader_->position()), static_cast<std::int64_t>(reader_->size()))) {
+    const std::size_t at = ahead_at_ != std::string::npos ? ahead_at_ : reader_from_ + reader_->position();
+    if (!progress_(static_cast<std::int64_t>(at), static_cast<std::int64_t>(reader_from_ + reader_->size()))) {
         summary_.cancelled = true;
         return false;
     }
@@ -320,7 +423,8 @@ void Importer::run(std::string text, const std::string& path, const TextFacts* f
     read_recipes(in, skip, page);
 }
 
-void Importer::read_recipes(ImportLineReader& in, int skip, const std::string& page) {
+void Importer::read_recipes(ImportLineReader& in, int skip, const std::string& page,
+                            const std::function<void()>& then) {
     Cookbook& book = store_.book();
     names_.clear();
     if (options_.stop_on_duplicates)
@@ -380,6 +484,7 @@ void Importer::read_recipes(ImportLineReader& in, int skip, const std::string& p
             break;
         default: break;
         }
+        if (then) then();
         batch.finish();
     } catch (const std::exception& e) {
         summary_.failed = true;

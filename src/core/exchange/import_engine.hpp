@@ -5,6 +5,8 @@
 // only shows the options, passes them here and paints what the progress
 // callback lets it see; kbxtool and the sample cookbook use the same engine.
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -120,6 +122,8 @@ inline constexpr int kCategoryListLimit = 499;
 // asked per recipe when "Non Stop mode" is off has the title kImportCaption,
 // the text kImportThisRecipe and Yes/No/Cancel: the Import window answers it
 // with its own blinking label and buttons, Cancel being its Cancel button.
+class ReadAhead;
+
 class Importer : private ImportSink {
 public:
     // The progress callback gets (bytes read, bytes in all): before every line
@@ -128,6 +132,7 @@ public:
     // the recipe being read and the counts so far, and the store's cookbook
     // the number of recipes it holds.
     Importer(RecipeStore& store, const ImportOptions& options, Prompter& prompter, Progress progress = {});
+    ~Importer() override;
 
     // Reads the file and imports it into the store's cookbook. The cookbook's
     // category list is updated in memory; saving it is the caller's (the
@@ -137,6 +142,11 @@ public:
     // The same from bytes in memory; `path` names the file for detection (a
     // name ending in HTML is a web page) and for the files a page names.
     ImportSummary import_bytes(std::string_view bytes, const std::string& path);
+
+    // A Meal-Master file of plain text at least this long, imported without
+    // a report between lines, has its second part read on another thread
+    // while the first is read and added.
+    void read_ahead_from(std::size_t bytes) { read_ahead_from_ = bytes; }
 
     const ImportedRecipe& recipe() const { return recipe_; }
     const ImportSummary& summary() const { return summary_; }
@@ -158,8 +168,13 @@ private:
     // file is refused (told through the Prompter).
     bool may_run(const std::string& path);
     // Reads every recipe through `in`, past `skip` blank lines (`page`: a
-    // saved web page, read whole).
-    void read_recipes(ImportLineReader& in, int skip, const std::string& page);
+    // saved web page, read whole); `then`, when given, reads on past the end
+    // of `in` (the part of the file read ahead).
+    void read_recipes(ImportLineReader& in, int skip, const std::string& page,
+                      const std::function<void()>& then = {});
+    // Adds what `ahead` read, as reading it here would have; false when
+    // it gave the part up, which is then the caller's to read.
+    bool go_through(ReadAhead& ahead);
     // `owned`, when given, holds the bytes and may be taken over; `facts`,
     // when given, are theirs.
     ImportSummary import_from(std::string_view bytes, std::string* owned, const std::string& path,
@@ -181,6 +196,12 @@ private:
     ImportSummary summary_;
     std::string path_;
     const ImportLineReader* reader_ = nullptr;
+    // Where the reader's text starts in the file; where the recipe being
+    // added from the part read ahead ended, while one is.
+    std::size_t reader_from_ = 0;
+    std::size_t ahead_at_ = std::string::npos;
+    std::size_t read_ahead_from_ = 1 << 20;
+    std::unique_ptr<ReadAhead> ahead_; // the second part, while it is read
     int last_added_ = 0; // record of the recipe just added, 0 when it was skipped
     std::size_t filled_lines_ = kMaxIngredientLines; // working-copy lines that may not be blank
     // The last recipe added, for the working copy, its lines and directions

@@ -93,6 +93,21 @@ public:
         records_.clear();
         lengths_.clear();
     }
+    // `n` lines as they were laid down elsewhere: their records, their
+    // lengths (as bytes, one std::size_t after another) and, one after
+    // another, the whole texts of those longer than a record.
+    void assign(const char* records, const char* lengths, std::size_t n, const char* long_texts) {
+        clear();
+        records_.append(records, n * kRecord);
+        std::memcpy(lengths_.extend(n), lengths, n * sizeof(std::size_t));
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t length = lengths_.data()[i];
+            if (length <= kRecord) continue;
+            if (long_.size() < n) long_.resize(n);
+            long_[i].assign(long_texts, length);
+            long_texts += length;
+        }
+    }
     void swap(ImportedLines& o) noexcept {
         records_.swap(o.records_);
         lengths_.swap(o.lengths_);
@@ -178,6 +193,19 @@ struct ImportedRecipe {
     bool controls_possible() const { return !source || source->may_hold_controls(); }
 
     void clear();
+    // Trades everything but the reader with `o`, storage and all.
+    void swap(ImportedRecipe& o) noexcept {
+        name.swap(o.name);
+        category.swap(o.category);
+        subcategory.swap(o.subcategory);
+        serves.swap(o.serves);
+        ingredients.swap(o.ingredients);
+        directions.swap(o.directions);
+        std::swap(directions_length, o.directions_length);
+        std::swap(truncated, o.truncated);
+        std::swap(lines_dropped, o.lines_dropped);
+        std::swap(compare_upper_case, o.compare_upper_case);
+    }
     // Sets a field of the head (name, categories) to the text with its
     // control characters as spaces, as far as the text may hold any.
     void take(std::string& field, std::string_view text) const;

@@ -228,6 +228,54 @@ std::vector<std::size_t> meal_master_recipe_starts(std::string_view bytes) {
     return starts;
 }
 
+std::size_t meal_master_split(std::string_view bytes) {
+    // A line and its start; `plain` when it holds only printable ASCII (a CR
+    // before its LF aside), which every reading of the text splits and reads
+    // alike.
+    struct Line {
+        std::size_t at;
+        std::string_view text;
+        bool plain;
+    };
+    auto plain = [](std::string_view s) {
+        for (char c : s)
+            if (c < 0x20 || c > 0x7E) return false;
+        return true;
+    };
+    std::vector<Line> lines;
+    // The stretch may begin within a line: from the first whole one on.
+    std::size_t at = bytes.find('\n');
+    if (at == std::string_view::npos) return std::string_view::npos;
+    ++at;
+    for (std::size_t lf; (lf = bytes.find('\n', at)) != std::string_view::npos; at = lf + 1) {
+        std::string_view text = bytes.substr(at, lf - at);
+        if (text.ends_with('\r')) text.remove_suffix(1);
+        lines.push_back({at, text, plain(text)});
+    }
+    // Before the first line of a recipe: blank lines, the last line of the
+    // one before, maybe blank lines, a line of text that begins no marker,
+    // maybe blank lines, and another line of text. Then that first line can
+    // only be read where a text that ended instead would end the recipe
+    // before as well, and reading on from it reads the next recipe as
+    // reading from the text's start would: the end line cannot be taken for
+    // a title, as no recipe starts from the line of text before it, which is
+    // no text's first.
+    auto past_blanks = [&](std::size_t k) {
+        while (k > 0 && lines[k - 1].plain && is_blank(lines[k - 1].text)) --k;
+        return k;
+    };
+    auto text_at = [&](std::size_t k) { return k > 0 && lines[k - 1].plain && !is_blank(lines[k - 1].text); };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].plain || !is_meal_master_header(lines[i].text)) continue;
+        const std::size_t end = past_blanks(i);
+        if (end == i || !text_at(end) || !is_meal_master_end(lines[end - 1].text)) continue;
+        const std::size_t text = past_blanks(end - 1);
+        if (!text_at(text) || starts_marker(lines[text - 1].text) || !text_at(past_blanks(text - 1))) continue;
+        return lines[i].at;
+    }
+    return std::string_view::npos;
+}
+
 CategoryPair meal_master_v8_categories(std::string_view line) {
     std::string_view rest = line_chars(line, 14, 79);
     auto stop = [&](std::size_t i, bool colon) {

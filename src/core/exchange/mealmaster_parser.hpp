@@ -21,6 +21,17 @@ bool is_meal_master_header(std::string_view line);
 // lines in the file's bytes (the lines are plain ASCII in any code page).
 std::vector<std::size_t> meal_master_recipe_starts(std::string_view bytes);
 
+// Where a Meal-Master text may be cut in two parts that, each read on its
+// own from its start, give together the recipes that reading it whole gives:
+// the start of a recipe's first line that only blank lines part from the
+// last line of the recipe before, which follows two lines of text (the
+// first part reads its end where the whole text reads that first line).
+// Looked for in `bytes`, a stretch of the text that may begin within a
+// line: the offset in it of the first such place, or npos when it holds
+// none. Every line looked at is plain printable ASCII; nothing else is
+// taken on trust.
+std::size_t meal_master_split(std::string_view bytes);
+
 // The categories of a V8 recipe from its upper-cased categories line: the
 // first up to a comma, colon or two spaces, the second after it.
 CategoryPair meal_master_v8_categories(std::string_view upper_line);
