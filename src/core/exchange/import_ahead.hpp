@@ -27,8 +27,8 @@ public:
     struct Step {
         bool categories = false;
         const char* texts = nullptr;
-        // The lengths of the name, category, sub-category and serves, then
-        // of the directions.
+        // The lengths of the name, category, sub-category and serves (of a
+        // categories step, of its category and sub-category).
         std::size_t head[4] = {};
         std::size_t directions = 0;
         std::size_t lines = 0;     // ingredient lines

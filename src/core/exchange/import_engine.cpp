@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "amounts/amount.hpp"
@@ -96,8 +97,6 @@ bool update_category_list(Cookbook& book, std::string_view category, std::string
 
 Importer::Importer(RecipeStore& store, const ImportOptions& options, Prompter& prompter, Progress progress)
     : store_(store), options_(options.effective()), prompter_(prompter), progress_(std::move(progress)) {}
-
-Importer::~Importer() = default;
 
 namespace {
 
@@ -275,10 +274,7 @@ ImportSummary Importer::import_file(const std::string& path) {
     // A long file, when nothing is reported between lines, is read in two
     // parts at once: the second on another thread, its recipes added after
     // those of the first.
-    struct Ahead {
-        std::unique_ptr<ReadAhead>& ahead;
-        ~Ahead() { ahead.reset(); }
-    } ahead_end{ahead_};
+    std::unique_ptr<ReadAhead> ahead;
     std::size_t first_end = length;
     const bool v8 = format == ImportFormat::MealMasterV8;
     if (!to_end && length >= read_ahead_from_ && (options_.express || !progress_) &&
@@ -286,7 +282,7 @@ ImportSummary Importer::import_file(const std::string& path) {
         const auto [second, end] = split_place(f, length);
         if (second > 0) {
             try {
-                ahead_ = std::make_unique<ReadAhead>(path, second, length, facts, v8);
+                ahead = std::make_unique<ReadAhead>(path, second, length, facts, v8);
                 first_end = left = end;
             } catch (const std::exception&) {
                 // No thread to be had: the file is read here, whole, as a short one is.
@@ -294,10 +290,10 @@ ImportSummary Importer::import_file(const std::string& path) {
         }
     }
     ImportLineReader in(pull, length, facts, total, [&](std::string_view rest) {
-        if (!ahead_) return convert(rest);
+        if (!ahead) return convert(rest);
         // Text to convert before the second part: the file is read here to
         // its end, as it would be without one.
-        ahead_.reset();
+        ahead.reset();
         left = length - first_end;
         std::string all(rest);
         for (std::size_t at = all.size(), got = 1; got > 0; at = all.size()) {
@@ -308,10 +304,10 @@ ImportSummary Importer::import_file(const std::string& path) {
         return convert(all);
     });
     read_recipes(in, skip, std::string(), [&] {
-        if (!ahead_ || summary_.cancelled) return;
-        const std::size_t from = ahead_->from();
-        if (go_through(*ahead_)) return;
-        ahead_.reset();
+        if (!ahead || summary_.cancelled) return;
+        const std::size_t from = ahead->from();
+        if (go_through(*ahead)) return;
+        ahead.reset();
         // Given up: read here, from where it starts.
         left = length - from;
         if (std::fseek(f, static_cast<long>(from), SEEK_SET) != 0) left = 0;

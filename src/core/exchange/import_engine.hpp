@@ -6,7 +6,6 @@
 // callback lets it see; kbxtool and the sample cookbook use the same engine.
 #include <array>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -132,7 +131,6 @@ public:
     // the recipe being read and the counts so far, and the store's cookbook
     // the number of recipes it holds.
     Importer(RecipeStore& store, const ImportOptions& options, Prompter& prompter, Progress progress = {});
-    ~Importer() override;
 
     // Reads the file and imports it into the store's cookbook. The cookbook's
     // category list is updated in memory; saving it is the caller's (the
@@ -201,7 +199,6 @@ private:
     std::size_t reader_from_ = 0;
     std::size_t ahead_at_ = std::string::npos;
     std::size_t read_ahead_from_ = 1 << 20;
-    std::unique_ptr<ReadAhead> ahead_; // the second part, while it is read
     int last_added_ = 0; // record of the recipe just added, 0 when it was skipped
     std::size_t filled_lines_ = kMaxIngredientLines; // working-copy lines that may not be blank
     // The last recipe added, for the working copy, its lines and directions
