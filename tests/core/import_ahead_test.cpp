@@ -140,6 +140,7 @@ struct Outcome {
     std::vector<std::string> asked;
     std::vector<std::int64_t> progress;
     std::string shown;
+    std::string working; // the working copy the import leaves
 };
 
 using Script = std::vector<std::pair<std::string, Answer>>;
@@ -163,6 +164,10 @@ Outcome import_of(const std::string& path, bool in_two, const ImportOptions& opt
     WriteFault::disarm();
     const ImportedRecipe& r = importer.recipe();
     o.shown = r.name + "|" + r.category + "|" + r.subcategory + "|" + r.serves;
+    const CurrentRecipe& c = b.store->current;
+    o.working = std::to_string(c.current_record) + "|" + c.name + "|" + c.category + "|" + c.subcategory + "|" +
+                c.serves + "|" + std::to_string(c.ingredient_count) + "|" + c.directions;
+    for (const std::string& line : c.ingredients) o.working += "|" + line;
     for (const auto& entry : std::filesystem::directory_iterator(b.dir.path()))
         o.files[entry.path().filename().string()] = test::slurp(entry.path().string());
     o.categories = b.book->categories;
@@ -189,6 +194,7 @@ void expect_same(const Outcome& two, const Outcome& whole) {
     EXPECT_EQ(two.asked, whole.asked);
     EXPECT_EQ(two.progress, whole.progress);
     EXPECT_EQ(two.shown, whole.shown);
+    EXPECT_EQ(two.working, whole.working);
     ASSERT_EQ(two.files.size(), whole.files.size());
     for (const auto& [name, bytes] : whole.files) EXPECT_TRUE(two.files.at(name) == bytes) << name;
 }

@@ -119,25 +119,36 @@ bool ReadAhead::finish(ImportedRecipe& r) {
     return true;
 }
 
-void ReadAhead::lay(const Step& s, ImportedRecipe& r) {
+namespace {
+
+const char* long_texts(const ReadAhead::Step& s) {
+    return ReadAhead::records(s) + s.lines * (ImportedLines::kRecord + sizeof(std::size_t));
+}
+
+} // namespace
+
+std::string_view ReadAhead::directions(const Step& s) { return {long_texts(s) + s.long_text, s.directions}; }
+
+void ReadAhead::lay_head(const Step& s, ImportedRecipe& r) {
     const char* at = s.texts;
     std::string* head[4] = {&r.name, &r.category, &r.subcategory, &r.serves};
     for (int k = 0; k < 4; ++k) {
         head[k]->assign(at, s.head[k]);
         at += s.head[k];
     }
-    const char* records = at;
-    at += s.lines * ImportedLines::kRecord;
-    const char* lengths = at;
-    at += s.lines * sizeof(std::size_t);
-    r.ingredients.assign(records, lengths, s.lines, at);
-    at += s.long_text;
-    r.directions.clear();
-    r.directions.append(at, s.directions);
     r.directions_length = s.directions_length;
     r.truncated = s.truncated;
     r.lines_dropped = s.lines_dropped;
     r.compare_upper_case = s.compare_upper_case;
+}
+
+void ReadAhead::lay(const Step& s, ImportedRecipe& r) {
+    lay_head(s, r);
+    const char* lengths = records(s) + s.lines * ImportedLines::kRecord;
+    r.ingredients.assign(records(s), lengths, s.lines, long_texts(s));
+    const std::string_view d = directions(s);
+    r.directions.clear();
+    r.directions.append(d.data(), d.size());
 }
 
 void ReadAhead::not_delimited(const std::string&) { throw NotPlain{}; }

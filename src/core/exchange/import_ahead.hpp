@@ -55,9 +55,15 @@ public:
     ImportedRecipe& last() { return recipe_; }
     std::size_t from() const { return from_; }
 
-    // The categories of a step, and the recipe of one, laid into `r`'s own storage.
+    // The categories of a step.
     static std::string_view category(const Step& s) { return {s.texts, s.head[0]}; }
     static std::string_view subcategory(const Step& s) { return {s.texts + s.head[0], s.head[1]}; }
+    // A recipe's lines as records, one after another; its directions.
+    static const char* records(const Step& s) { return s.texts + s.head[0] + s.head[1] + s.head[2] + s.head[3]; }
+    static std::string_view directions(const Step& s);
+    // The name, categories, serves and what was cut of a recipe, laid into
+    // `r`'s own storage; lay() adds its lines and directions.
+    static void lay_head(const Step& s, ImportedRecipe& r);
     static void lay(const Step& s, ImportedRecipe& r);
 
 private:

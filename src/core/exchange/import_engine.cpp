@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "amounts/amount.hpp"
-#include "exchange/import_ahead.hpp"
 #include "exchange/jsonld_page_parser.hpp"
 #include "exchange/mastercook_parser.hpp"
 #include "exchange/mealmaster_parser.hpp"
@@ -339,13 +338,20 @@ bool Importer::go_through(ReadAhead& ahead) {
             categories_read(category, subcategory);
             continue;
         }
-        // The recipe being added is the one shown, as when it is read here.
-        ReadAhead::lay(step, recipe_);
+        // The recipe being added is the one shown, as when it is read here;
+        // its lines and directions are added from where they were read.
+        ReadAhead::lay_head(step, recipe_);
         ahead_at_ = ahead.from() + step.read;
-        const bool on = finish_imported_recipe(recipe_);
+        const bool on = add_imported(recipe_, &step);
         ahead_at_ = std::string::npos;
-        if (!on) return true;
+        if (!on) {
+            // Stopped here: the recipe shown is this one, whole.
+            ReadAhead::lay(step, recipe_);
+            keep_laid();
+            return true;
+        }
     }
+    keep_laid();
     recipe_.swap(ahead.last());
     return true;
 }
@@ -537,8 +543,15 @@ void Importer::fill_working_copy(ImportedRecipe& r) {
     c.directions.assign(r.directions.view());
 }
 
+void Importer::keep_laid() {
+    if (!last_laid_) return;
+    ReadAhead::lay(*last_laid_, last_);
+    last_laid_ = nullptr;
+}
+
 void Importer::settle_working_copy() {
     if (owed_record_ == 0) return;
+    keep_laid();
     fill_working_copy(last_);
     store_.current.pointers = pointers_[static_cast<std::size_t>(last_pointers_)];
     store_.current.current_record = owed_record_;
@@ -546,14 +559,19 @@ void Importer::settle_working_copy() {
 }
 
 bool Importer::finish_imported_recipe(ImportedRecipe& r) {
-    last_added_ = 0;
     trim_directions_end(r.directions);
+    return add_imported(r, nullptr);
+}
+
+bool Importer::add_imported(ImportedRecipe& r, const ReadAhead::Step* laid) {
+    last_added_ = 0;
     if (summary_.cancelled) return false;
+    const std::string_view directions = laid ? ReadAhead::directions(*laid) : r.directions.view();
     const int position = ++summary_.read;
     // Line breaks count too: directions that only fit without them would
     // otherwise lose their end without a word.
     const bool long_directions =
-        r.directions_length > kImportDirectionsLimit || r.directions.size() > kImportDirectionsLimit;
+        r.directions_length > kImportDirectionsLimit || directions.size() > kImportDirectionsLimit;
     if (long_directions) r.truncated = true;
     std::string cut;
     if (r.lines_dropped) cut = "more than 48 ingredient lines";
@@ -603,13 +621,17 @@ bool Importer::finish_imported_recipe(ImportedRecipe& r) {
         name_.assign(r.name);
         // A backup gives back every recipe as it was, its name's case included.
         if (!restoring()) upper_case_cp1252_in_place(name_);
-        const std::size_t n = std::min(r.ingredients.size(), static_cast<std::size_t>(kMaxIngredientLines));
-        RecipeParts parts{name_, r.category, r.subcategory, r.serves, nullptr, static_cast<int>(n), r.directions.view(),
-                          r.ingredients.records()};
+        const char* records = laid ? ReadAhead::records(*laid) : r.ingredients.records();
+        const std::size_t n =
+            std::min(laid ? laid->lines : r.ingredients.size(), static_cast<std::size_t>(kMaxIngredientLines));
+        RecipeParts parts{name_, r.category, r.subcategory, r.serves, nullptr, static_cast<int>(n), directions, records};
         // The lines go to the file as they were laid down, but for one that
         // holds a fraction character where it is stored: the store makes
         // that one's long form from its whole text.
-        if (holds_fraction_character(std::string_view(r.ingredients.records(), n * kIngredientLineLength))) {
+        if (holds_fraction_character(std::string_view(records, n * kIngredientLineLength))) {
+            // A recipe read ahead is plain ASCII and holds none; laid here,
+            // its lines would be at hand all the same.
+            if (laid) ReadAhead::lay(*laid, r);
             fraction_lines_.resize(n);
             for (std::size_t i = 0; i < n; ++i) fraction_lines_[i].assign(r.ingredients[i]);
             parts.lines = fraction_lines_.data();
@@ -622,6 +644,7 @@ bool Importer::finish_imported_recipe(ImportedRecipe& r) {
             // As a failed write leaves the working copy: holding the recipe,
             // with the pointers of the last one written.
             settle_working_copy();
+            if (laid) ReadAhead::lay(*laid, r);
             fill_working_copy(r);
             throw;
         }
@@ -630,13 +653,16 @@ bool Importer::finish_imported_recipe(ImportedRecipe& r) {
         // Its lines and directions are kept for the working copy, taken over
         // rather than copied: the parser gets storage back in their place,
         // which it clears for the next recipe. The head stays where it is,
-        // for the Import window to show.
-        last_.ingredients.swap(r.ingredients);
-        last_.directions.swap(r.directions);
-        last_.name.assign(r.name);
-        last_.category.assign(r.category);
-        last_.subcategory.assign(r.subcategory);
-        last_.serves.assign(r.serves);
+        // for the Import window to show. One read ahead is only pointed to.
+        last_laid_ = laid;
+        if (!laid) {
+            last_.ingredients.swap(r.ingredients);
+            last_.directions.swap(r.directions);
+            last_.name.assign(r.name);
+            last_.category.assign(r.category);
+            last_.subcategory.assign(r.subcategory);
+            last_.serves.assign(r.serves);
+        }
         ++summary_.imported;
         if (r.truncated) ++summary_.truncated;
         if (options_.stop_on_duplicates) names_.insert(trim_trailing_spaces(store_.book().record(last_added_).name));
