@@ -19,24 +19,26 @@
 
 namespace sap {
 
+// What the parser reading ahead handed over: the categories of a recipe,
+// or the recipe. Its texts lie one after another in storage of the
+// reading's own, which lives as long as it does.
+struct ReadAheadStep {
+    bool categories = false;
+    const char* texts = nullptr;
+    // The lengths of the name, category, sub-category and serves (of a
+    // categories step, of its category and sub-category).
+    std::size_t head[4] = {};
+    std::size_t directions = 0;
+    std::size_t lines = 0;     // ingredient lines
+    std::size_t long_text = 0; // the whole texts of the lines longer than a record
+    std::size_t directions_length = 0;
+    bool truncated = false, lines_dropped = false, compare_upper_case = false;
+    std::size_t read = 0; // bytes of the part read by then
+};
+
 class ReadAhead : private ImportSink {
 public:
-    // What the parser handed over: the categories of a recipe, or the
-    // recipe. Its texts lie one after another in storage of the reading's
-    // own, which lives as long as it does.
-    struct Step {
-        bool categories = false;
-        const char* texts = nullptr;
-        // The lengths of the name, category, sub-category and serves (of a
-        // categories step, of its category and sub-category).
-        std::size_t head[4] = {};
-        std::size_t directions = 0;
-        std::size_t lines = 0;     // ingredient lines
-        std::size_t long_text = 0; // the whole texts of the lines longer than a record
-        std::size_t directions_length = 0;
-        bool truncated = false, lines_dropped = false, compare_upper_case = false;
-        std::size_t read = 0; // bytes of the part read by then
-    };
+    using Step = ReadAheadStep;
 
     // Starts reading `path` from byte `from` to byte `to` (the start of a
     // recipe's first line that meal_master_split found). `facts` are what is

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "amounts/amount.hpp"
+#include "exchange/import_ahead.hpp"
 #include "exchange/jsonld_page_parser.hpp"
 #include "exchange/mastercook_parser.hpp"
 #include "exchange/mealmaster_parser.hpp"
@@ -563,7 +564,7 @@ bool Importer::finish_imported_recipe(ImportedRecipe& r) {
     return add_imported(r, nullptr);
 }
 
-bool Importer::add_imported(ImportedRecipe& r, const ReadAhead::Step* laid) {
+bool Importer::add_imported(ImportedRecipe& r, const ReadAheadStep* laid) {
     last_added_ = 0;
     if (summary_.cancelled) return false;
     const std::string_view directions = laid ? ReadAhead::directions(*laid) : r.directions.view();

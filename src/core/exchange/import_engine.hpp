@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "exchange/encoding.hpp"
-#include "exchange/import_ahead.hpp"
 #include "exchange/import_format.hpp"
 #include "exchange/import_lines.hpp"
 #include "exchange/import_recipe.hpp"
@@ -122,6 +121,9 @@ inline constexpr int kCategoryListLimit = 499;
 // asked per recipe when "Non Stop mode" is off has the title kImportCaption,
 // the text kImportThisRecipe and Yes/No/Cancel: the Import window answers it
 // with its own blinking label and buttons, Cancel being its Cancel button.
+class ReadAhead;
+struct ReadAheadStep;
+
 class Importer : private ImportSink {
 public:
     // The progress callback gets (bytes read, bytes in all): before every line
@@ -182,7 +184,7 @@ private:
     bool duplicate(const std::string& name) const;
     // finish_imported_recipe, for a recipe whose lines and directions lie in
     // `laid` (read ahead) when given, in `r` when not.
-    bool add_imported(ImportedRecipe& r, const ReadAhead::Step* laid);
+    bool add_imported(ImportedRecipe& r, const ReadAheadStep* laid);
     // The last recipe added, when it was read ahead, laid into last_.
     void keep_laid();
     // Fills the working copy with `r`, as adding it leaves it.
@@ -211,7 +213,7 @@ private:
     ImportedRecipe last_;
     // The recipe read ahead that last_ stands for, its lines and directions
     // still where they were read: laid into last_ only when it is needed.
-    const ReadAhead::Step* last_laid_ = nullptr;
+    const ReadAheadStep* last_laid_ = nullptr;
     std::string name_;
     // The lines of a recipe that holds a fraction character, as text.
     std::vector<std::string> fraction_lines_;
