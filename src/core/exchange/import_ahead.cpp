@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "exchange/mealmaster_parser.hpp"
 
@@ -13,7 +14,42 @@ namespace {
 // The part needs converting: it is given up.
 struct NotPlain {};
 
-constexpr std::size_t kBlock = 1 << 20;
+// Step storage is set aside in blocks of large pages: touched a small page
+// at a time, fresh memory costs the system a fault per page, which in a
+// long archive adds up to more than the reading.
+constexpr std::size_t kBlock = 4 << 20;
+
+// The blocks of the last reading ahead, kept for the next: an import after
+// another (in the program, or a batch of files) finds its storage laid out
+// already. No more than a long archive's worth is kept.
+class SpareBlocks {
+public:
+    static SpareBlocks& get() {
+        static SpareBlocks spare;
+        return spare;
+    }
+    std::unique_ptr<system_io::LargeMemory> take(std::size_t n) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = blocks_.begin(); it != blocks_.end(); ++it)
+            if ((*it)->size() >= n) {
+                auto block = std::move(*it);
+                blocks_.erase(it);
+                return block;
+            }
+        return nullptr;
+    }
+    void give(std::vector<std::unique_ptr<system_io::LargeMemory>>& blocks) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& block : blocks)
+            if (block->size() == kBlock && blocks_.size() < kKept) blocks_.push_back(std::move(block));
+        blocks.clear();
+    }
+
+private:
+    static constexpr std::size_t kKept = 4;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<system_io::LargeMemory>> blocks_;
+};
 
 } // namespace
 
@@ -25,6 +61,7 @@ ReadAhead::ReadAhead(std::string path, std::size_t from, std::size_t to, const T
 ReadAhead::~ReadAhead() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
+    SpareBlocks::get().give(blocks_);
 }
 
 bool ReadAhead::wait() {
@@ -61,8 +98,9 @@ void ReadAhead::run() {
 char* ReadAhead::room(std::size_t n) {
     if (n > left_) {
         const std::size_t size = std::max(n, kBlock);
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-        free_ = blocks_.back().get();
+        auto block = SpareBlocks::get().take(size);
+        blocks_.push_back(block ? std::move(block) : std::make_unique<system_io::LargeMemory>(size));
+        free_ = reinterpret_cast<char*>(blocks_.back()->data());
         left_ = size;
     }
     char* at = free_;

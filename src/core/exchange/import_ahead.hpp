@@ -16,6 +16,7 @@
 
 #include "exchange/encoding.hpp"
 #include "exchange/import_recipe.hpp"
+#include "store/system_io.hpp"
 
 namespace sap {
 
@@ -85,7 +86,7 @@ private:
     bool v8_;
     std::deque<Step> steps_;
     // The storage of the steps' texts: large blocks, each filled in turn.
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<std::unique_ptr<system_io::LargeMemory>> blocks_;
     char* free_ = nullptr;
     std::size_t left_ = 0;
     ImportedRecipe recipe_;
