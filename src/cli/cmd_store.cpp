@@ -31,8 +31,12 @@ int cmd_list(const Args& args) {
     require_cookbook(args[0]);
     Cookbook book(args[0]);
     load_book(book);
+    const std::vector<int> records = book.sorted_live_records();
+    // Room for every row at its longest: grown step by step, the rows would
+    // be copied over and over into fresh memory.
     std::string out;
-    for (int r : book.sorted_live_records()) append_list_line(out, book, r);
+    out.reserve(records.size() * kLongestListLine);
+    for (int r : records) append_list_line(out, book, r);
     print(out);
     return 0;
 }

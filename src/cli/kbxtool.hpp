@@ -49,6 +49,10 @@ void require_cookbook(const std::string& dir);
 // Appends one recipe in the `list` format: record, name, category,
 // sub-category, servings and "*" when marked, TAB-separated, ended by a line end.
 void append_list_line(std::string& out, const sap::Cookbook& book, int record);
+// The longest such line: a five-digit record, the fields at their widths,
+// servings of six characters with a sign, "*" and the line end.
+inline constexpr std::size_t kLongestListLine =
+    5 + 1 + sap::IndexRecord::kNameLength + 1 + 2 * (sap::IndexRecord::kCategoryLength + 1) + 6 + 3;
 
 // --decimal FORMAT and --short-form, the display options of the commands that
 // print a recipe. True when args[i] is one of them; i is then left on its
