@@ -28,15 +28,13 @@ public:
         static SpareBlocks spare;
         return spare;
     }
+    // Only blocks of the usual size are kept; a larger one is set aside anew.
     std::unique_ptr<system_io::LargeMemory> take(std::size_t n) {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (auto it = blocks_.begin(); it != blocks_.end(); ++it)
-            if ((*it)->size() >= n) {
-                auto block = std::move(*it);
-                blocks_.erase(it);
-                return block;
-            }
-        return nullptr;
+        if (n > kBlock || blocks_.empty()) return nullptr;
+        auto block = std::move(blocks_.back());
+        blocks_.pop_back();
+        return block;
     }
     void give(std::vector<std::unique_ptr<system_io::LargeMemory>>& blocks) {
         std::lock_guard<std::mutex> lock(mutex_);
